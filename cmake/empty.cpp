@@ -1,0 +1,1 @@
+/* Anchor source: the shared libraries are made of the area archives. */

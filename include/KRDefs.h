@@ -1,0 +1,37 @@
+/*
+ * KRDefs.h - what every Krondel header needs: the export macro, C linkage
+ * brackets and the handful of fixed-width types the API speaks in.
+ *
+ * Compiles as C99 and as C++.
+ */
+#ifndef KRDEFS_H
+#define KRDEFS_H
+
+#include <stdint.h>
+
+#if defined(__GNUC__)
+#define KR_API __attribute__((visibility("default")))
+#else
+#define KR_API
+#endif
+
+#ifdef __cplusplus
+#define KR_EXTERN_C_BEGIN extern "C" {
+#define KR_EXTERN_C_END }
+#else
+#define KR_EXTERN_C_BEGIN
+#define KR_EXTERN_C_END
+#endif
+
+/* Library version, printed by the start-up banner. */
+#define KR_VERSION 1.04
+
+KR_EXTERN_C_BEGIN
+
+/* The empty operation: takes nothing, does nothing. KRGfxUpdate and KRGfxCone
+ * are further names of the same function (one address). */
+KR_API void KRMathInit(void);
+
+KR_EXTERN_C_END
+
+#endif /* KRDEFS_H */

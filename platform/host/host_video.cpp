@@ -1,0 +1,180 @@
+/*
+ * host/host_video.cpp - video start-up, windows and OpenGL contexts on SDL2.
+ *
+ * With a display, SDL picks its usual driver. Without one (or when the
+ * display refuses us) the offscreen driver serves: windows exist, GL runs
+ * through EGL (Mesa's llvmpipe on the CPU), and pixels are real.
+ */
+#include <stdlib.h>
+
+#include <vector>
+
+#include "host/host_internal.h"
+
+namespace kr::host {
+namespace {
+
+enum class VideoState { kUntried, kReady, kFailed };
+VideoState sVideo = VideoState::kUntried;
+std::vector<Window*> sWindows;
+
+bool HaveDisplay() {
+    const char* x11 = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool TryDriver(const char* driver) {
+    if (SDL_VideoInit(driver) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool VideoInit() {
+    if (sVideo != VideoState::kUntried) return sVideo == VideoState::kReady;
+    sVideo = VideoState::kFailed;
+    // Keep SDL from installing signal handlers: the game owns the process.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+    const char* forced = getenv("SDL_VIDEODRIVER");
+    bool ok = false;
+    if (forced && *forced) {
+        ok = TryDriver(nullptr);
+    } else if (HaveDisplay()) {
+        ok = TryDriver(nullptr);
+    }
+    if (!ok) ok = TryDriver("offscreen");
+    if (!ok) return false;
+    sVideo = VideoState::kReady;
+    return true;
+}
+
+const char* VideoDriverName() {
+    if (sVideo != VideoState::kReady) return "";
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
+void VideoShutdown() {
+    while (!sWindows.empty()) DestroyWindow(sWindows.back());
+    if (sVideo == VideoState::kReady) SDL_VideoQuit();
+    sVideo = VideoState::kUntried;
+}
+
+Window* FindWindow(Uint32 sdlWindowId) {
+    for (Window* w : sWindows)
+        if (w->id == sdlWindowId) return w;
+    return nullptr;
+}
+
+Window* CreateWindow(const char* title, int x, int y, int w, int h) {
+    if (!VideoInit()) return nullptr;
+    // The GL attributes must be set before the window is created.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_Window* sdl = SDL_CreateWindow(title ? title : "", x, y, w > 0 ? w : 1,
+                                       h > 0 ? h : 1,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!sdl) return nullptr;
+    Window* window = new Window;
+    window->sdl = sdl;
+    window->id = SDL_GetWindowID(sdl);
+    window->title = title ? title : "";
+    sWindows.push_back(window);
+    return window;
+}
+
+void DestroyWindow(Window* window) {
+    if (!window) return;
+    for (size_t i = 0; i < sWindows.size(); ++i) {
+        if (sWindows[i] == window) {
+            sWindows.erase(sWindows.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+    SDL_DestroyWindow(window->sdl);
+    delete window;
+}
+
+void ShowWindow(Window* window, bool show) {
+    if (!window) return;
+    if (show)
+        SDL_ShowWindow(window->sdl);
+    else
+        SDL_HideWindow(window->sdl);
+}
+
+void SetWindowTitle(Window* window, const char* title) {
+    if (!window) return;
+    window->title = title ? title : "";
+    SDL_SetWindowTitle(window->sdl, window->title.c_str());
+}
+
+const char* GetWindowTitle(Window* window) {
+    return window ? window->title.c_str() : "";
+}
+
+void GetWindowPosition(Window* window, int* x, int* y) {
+    int wx = 0, wy = 0;
+    if (window) SDL_GetWindowPosition(window->sdl, &wx, &wy);
+    if (x) *x = wx;
+    if (y) *y = wy;
+}
+
+void GetWindowSize(Window* window, int* w, int* h) {
+    int ww = 0, wh = 0;
+    if (window) SDL_GetWindowSize(window->sdl, &ww, &wh);
+    if (w) *w = ww;
+    if (h) *h = wh;
+}
+
+void RaiseWindow(Window* window) {
+    if (window) SDL_RaiseWindow(window->sdl);
+}
+
+// ---- OpenGL ----
+
+GLContext* CreateGLContext(Window* window) {
+    if (!window) return nullptr;
+    SDL_GLContext context = SDL_GL_CreateContext(window->sdl);
+    if (!context) return nullptr;
+    int major = 0, minor = 0, profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    if (major * 10 + minor < 33 || profile != SDL_GL_CONTEXT_PROFILE_CORE) {
+        SDL_GL_DeleteContext(context);
+        return nullptr;
+    }
+    return static_cast<GLContext*>(context);
+}
+
+void DestroyGLContext(GLContext* context) {
+    if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+}
+
+bool MakeCurrent(Window* window, GLContext* context) {
+    return SDL_GL_MakeCurrent(window ? window->sdl : nullptr,
+                              static_cast<SDL_GLContext>(context)) == 0;
+}
+
+void* GLGetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+void SetSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
+
+void SwapWindow(Window* window) {
+    if (window) SDL_GL_SwapWindow(window->sdl);
+}
+
+void GetDrawableSize(Window* window, int* w, int* h) {
+    int dw = 0, dh = 0;
+    if (window) SDL_GL_GetDrawableSize(window->sdl, &dw, &dh);
+    if (w) *w = dw;
+    if (h) *h = dh;
+}
+
+}  // namespace kr::host

@@ -1,0 +1,277 @@
+/*
+ * platform/win32.h - the subset of Win32 (kernel32, user32, gdi32) that
+ * Krondel and its games use, on Linux.
+ *
+ * Same names, numeric values and semantics as the Windows API where Krondel
+ * relies on them; implemented on SDL2 in platform/win32 and platform/host.
+ * Handles are opaque pointers. There is no calling-convention decoration.
+ *
+ * Compiles as C99 and as C++. Games include it through <Krondel.h> to write
+ * their own window procedure (DefWindowProcA, PostQuitMessage, WM_*).
+ *
+ * Semantics of this stand-in (differences from a desktop Windows session):
+ * - The first window initialises the host's video; with no display the
+ *   host's offscreen driver serves and windows exist without being seen.
+ * - Window size: the size given is the client size (no decorations).
+ * - One FIFO message queue per thread, bounded at 10,000 posted messages; a
+ *   post beyond fails. WM_PAINT is synthesised when the queue is empty and
+ *   the window is invalid; mouse moves are coalesced. Host events are read
+ *   into the queue whenever the host is pumped (PeekMessageA, and the
+ *   keyboard's GetDeviceState).
+ * - Sent, not posted: WM_CREATE inside CreateWindowExA, WM_ACTIVATE on a focus
+ *   change (WA_ACTIVE / WA_INACTIVE, minimised flag in the high word),
+ *   WM_DESTROY inside DestroyWindow.
+ * - The close button posts WM_CLOSE; DefWindowProcA(WM_CLOSE) destroys the
+ *   window. Keys post WM_KEYDOWN / WM_KEYUP with the scan code in lParam
+ *   bits 16-23 and bit 24 for extended keys; TranslateMessage adds WM_CHAR.
+ * - Console: the process's terminal. AllocConsole succeeds only when standard
+ *   output is a terminal; "CONOUT$" then names that terminal (freopen_s) and
+ *   SetConsoleTitleA sets its title. Redirected output stays where it is.
+ * - Performance counter: CLOCK_MONOTONIC in nanoseconds, frequency 10^9.
+ */
+#ifndef KR_PLATFORM_WIN32_H
+#define KR_PLATFORM_WIN32_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#if defined(__GNUC__)
+#define KR_PLATFORM_API __attribute__((visibility("default")))
+#else
+#define KR_PLATFORM_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Basic types (Windows widths, not Linux ones: LONG is 32-bit) ---- */
+typedef int32_t BOOL;
+typedef uint8_t BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef int32_t INT;
+typedef uint32_t UINT;
+typedef int32_t LONG;
+typedef uint32_t ULONG;
+typedef int64_t LONGLONG;
+typedef char CHAR;
+typedef int32_t HRESULT;
+typedef uint16_t ATOM;
+typedef const char* LPCSTR;
+typedef char* LPSTR;
+typedef void* LPVOID;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef void* HANDLE;
+typedef int errno_t;
+
+typedef union LARGE_INTEGER {
+    LONGLONG QuadPart;
+} LARGE_INTEGER;
+
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
+#define KR_DECLARE_HANDLE(name) \
+    struct name##__;            \
+    typedef struct name##__* name
+KR_DECLARE_HANDLE(HWND);
+KR_DECLARE_HANDLE(HINSTANCE);
+KR_DECLARE_HANDLE(HICON);
+KR_DECLARE_HANDLE(HCURSOR);
+KR_DECLARE_HANDLE(HBRUSH);
+KR_DECLARE_HANDLE(HMENU);
+KR_DECLARE_HANDLE(HDC);
+typedef HINSTANCE HMODULE;
+typedef void* HGDIOBJ;
+
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct POINT {
+    LONG x;
+    LONG y;
+} POINT;
+
+typedef struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+} RECT;
+
+typedef struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+} MSG;
+
+typedef struct WNDCLASSA {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+} WNDCLASSA;
+
+typedef struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+} PAINTSTRUCT;
+
+/* ---- Macros ---- */
+#define LOWORD(l) ((WORD)(((uintptr_t)(l)) & 0xffff))
+#define HIWORD(l) ((WORD)((((uintptr_t)(l)) >> 16) & 0xffff))
+#define MAKELONG(lo, hi) \
+    ((LONG)(((WORD)((uintptr_t)(lo) & 0xffff)) | ((DWORD)((WORD)((uintptr_t)(hi) & 0xffff))) << 16))
+#define MAKEWPARAM(lo, hi) ((WPARAM)(DWORD)MAKELONG(lo, hi))
+#define MAKELPARAM(lo, hi) ((LPARAM)(DWORD)MAKELONG(lo, hi))
+#define MAKEINTRESOURCEA(i) ((LPSTR)((uintptr_t)((WORD)(i))))
+#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
+#define FAILED(hr) (((HRESULT)(hr)) < 0)
+
+/* ---- Window messages ---- */
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_MOVE 0x0003
+#define WM_SIZE 0x0005
+#define WM_ACTIVATE 0x0006
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_PAINT 0x000F
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_ERASEBKGND 0x0014
+#define WM_SHOWWINDOW 0x0018
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_USER 0x0400
+
+/* WM_ACTIVATE, low word of wParam */
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
+/* PeekMessageA */
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+
+/* Class styles */
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+
+/* Window styles */
+#define WS_OVERLAPPED 0x00000000L
+#define WS_CAPTION 0x00C00000L
+#define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
+#define WS_MINIMIZEBOX 0x00020000L
+#define WS_MAXIMIZEBOX 0x00010000L
+#define WS_VISIBLE 0x10000000L
+#define WS_OVERLAPPEDWINDOW 0x00CF0000L
+#define CW_USEDEFAULT ((int)0x80000000)
+
+/* ShowWindow */
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_NORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+#define SW_SHOWNOACTIVATE 4
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_RESTORE 9
+#define SW_SHOWDEFAULT 10
+
+/* Stock resources */
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDI_APPLICATION MAKEINTRESOURCEA(32512)
+#define IDI_EXCLAMATION MAKEINTRESOURCEA(32515)
+#define WHITE_BRUSH 0
+#define BLACK_BRUSH 4
+
+/* ---- kernel32 ---- */
+KR_PLATFORM_API HMODULE GetModuleHandleA(LPCSTR lpModuleName);
+KR_PLATFORM_API BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);
+KR_PLATFORM_API BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
+KR_PLATFORM_API BOOL AllocConsole(void);
+KR_PLATFORM_API BOOL SetConsoleTitleA(LPCSTR lpConsoleTitle);
+KR_PLATFORM_API DWORD GetConsoleTitleA(LPSTR lpConsoleTitle, DWORD nSize);
+/* The C runtime's freopen_s, with "CONOUT$" naming the console's terminal.
+ * The text-mode letter 't' is accepted and means nothing here. */
+KR_PLATFORM_API errno_t freopen_s(FILE** pFile, const char* path,
+                                  const char* mode, FILE* stream);
+
+/* ---- user32: classes and windows ---- */
+KR_PLATFORM_API ATOM RegisterClassA(const WNDCLASSA* lpWndClass);
+KR_PLATFORM_API BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance);
+KR_PLATFORM_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName,
+                                     LPCSTR lpWindowName, DWORD dwStyle, int X,
+                                     int Y, int nWidth, int nHeight,
+                                     HWND hWndParent, HMENU hMenu,
+                                     HINSTANCE hInstance, LPVOID lpParam);
+KR_PLATFORM_API BOOL DestroyWindow(HWND hWnd);
+KR_PLATFORM_API BOOL IsWindow(HWND hWnd);
+KR_PLATFORM_API BOOL ShowWindow(HWND hWnd, int nCmdShow);
+KR_PLATFORM_API BOOL UpdateWindow(HWND hWnd);
+KR_PLATFORM_API BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
+KR_PLATFORM_API int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
+KR_PLATFORM_API BOOL GetWindowRect(HWND hWnd, RECT* lpRect);
+KR_PLATFORM_API BOOL GetClientRect(HWND hWnd, RECT* lpRect);
+KR_PLATFORM_API HWND GetActiveWindow(void);
+
+/* ---- user32: messages ---- */
+KR_PLATFORM_API BOOL PeekMessageA(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin,
+                                  UINT wMsgFilterMax, UINT wRemoveMsg);
+KR_PLATFORM_API BOOL TranslateMessage(const MSG* lpMsg);
+KR_PLATFORM_API LRESULT DispatchMessageA(const MSG* lpMsg);
+KR_PLATFORM_API BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam,
+                                  LPARAM lParam);
+KR_PLATFORM_API LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam,
+                                     LPARAM lParam);
+KR_PLATFORM_API LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam,
+                                       LPARAM lParam);
+KR_PLATFORM_API void PostQuitMessage(int nExitCode);
+
+/* ---- user32 / gdi32: painting and stock objects ---- */
+KR_PLATFORM_API BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+KR_PLATFORM_API HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint);
+KR_PLATFORM_API BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+KR_PLATFORM_API HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
+KR_PLATFORM_API HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+KR_PLATFORM_API HGDIOBJ GetStockObject(int i);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KR_PLATFORM_WIN32_H */
