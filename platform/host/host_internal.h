@@ -22,6 +22,14 @@ struct Window {
 // The window with this SDL id, or null.
 Window* FindWindow(Uint32 sdlWindowId);
 
+// ---- keyboard state, shared by the event pump and ReadKeys ----
+// The set-1 scan code (extended keys with 0x80) of an SDL scancode, or 0
+// for a key that a PC keyboard does not have.
+uint8_t DikFromSdlScancode(int scancode);
+// Records a key going down or up; the pump calls it for every key event,
+// real or injected, before the event reaches the sink.
+void OnKey(uint8_t dik, bool down);
+
 }  // namespace kr::host
 
 #endif  // KR_PLATFORM_HOST_INTERNAL_H
