@@ -17,4 +17,12 @@ extern int gKRWinHeight;          // (600 at load)
 
 }  // extern "C"
 
+namespace kr::sys {
+
+// The window procedure KRSysInit installs when the game gives none
+// (KRWindowProc.cpp).
+LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace kr::sys
+
 #endif  // KR_SYSTEM_STATE_H

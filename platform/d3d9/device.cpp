@@ -1,0 +1,398 @@
+/*
+ * d3d9/device.cpp - the device's creation, lifetime and back buffer:
+ * CreateDevice's checks, the context and framebuffer, Clear, the scene
+ * bracket, Present and the readbacks the test controls use.
+ *
+ * Depends on: device.h, win32/win32_internal.h (the window behind a
+ * handle), host/host.h (context, swap, drawable size), fault/fault.h.
+ */
+#include "d3d9/device.h"
+
+#include <string.h>
+
+#include <algorithm>
+#include <new>
+
+#include "fault/fault.h"
+#include "win32/win32_internal.h"
+
+namespace kr::d3d9 {
+namespace {
+
+// Devices alive, oldest first (the test controls ask for the latest).
+std::vector<Device*> sLiveDevices;
+
+UINT SwapIntervalOf(UINT presentationInterval) {
+    return presentationInterval == (UINT)D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1;
+}
+
+}  // namespace
+
+// ---- creation -------------------------------------------------------------
+
+HRESULT Device::Create(HWND window, D3DPRESENT_PARAMETERS* params,
+                       Device** out) {
+    *out = nullptr;
+    host::Window* hostWindow = window ? win32::HostWindow(window) : nullptr;
+    if (!hostWindow) return D3DERR_INVALIDCALL;
+    const D3DFORMAT format = params->BackBufferFormat;
+    if (format != D3DFMT_UNKNOWN && format != D3DFMT_A8R8G8B8 &&
+        format != D3DFMT_X8R8G8B8)
+        return D3DERR_INVALIDCALL;
+    const bool depth = params->EnableAutoDepthStencil != FALSE;
+    if (depth && params->AutoDepthStencilFormat != D3DFMT_D16)
+        return D3DERR_INVALIDCALL;
+    const UINT interval = params->PresentationInterval;
+    if (interval != D3DPRESENT_INTERVAL_DEFAULT &&
+        interval != D3DPRESENT_INTERVAL_ONE &&
+        interval != (UINT)D3DPRESENT_INTERVAL_IMMEDIATE)
+        return D3DERR_INVALIDCALL;
+
+    // A windowed back buffer of size 0 takes the client area's size.
+    UINT width = params->BackBufferWidth, height = params->BackBufferHeight;
+    if (width == 0 || height == 0) {
+        int w = 0, h = 0;
+        host::GetWindowSize(hostWindow, &w, &h);
+        if (width == 0) width = w > 0 ? (UINT)w : 1;
+        if (height == 0) height = h > 0 ? (UINT)h : 1;
+    }
+
+    host::GLContext* context = host::CreateGLContext(hostWindow);
+    if (!context) return D3DERR_NOTAVAILABLE;
+    if (!host::MakeCurrent(hostWindow, context) || !LoadGL()) {
+        host::DestroyGLContext(context);
+        return D3DERR_NOTAVAILABLE;
+    }
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSide);
+    if (width > (UINT)maxSide || height > (UINT)maxSide) {
+        host::DestroyGLContext(context);
+        return D3DERR_INVALIDCALL;
+    }
+
+    Device* device = new (std::nothrow)
+        Device(window, context, width, height, depth,
+               format == D3DFMT_X8R8G8B8, SwapIntervalOf(interval));
+    if (!device) {
+        host::DestroyGLContext(context);
+        return E_OUTOFMEMORY;
+    }
+    if (!device->InitGL()) {
+        device->Release();
+        return D3DERR_NOTAVAILABLE;
+    }
+    params->BackBufferWidth = width;
+    params->BackBufferHeight = height;
+    if (format == D3DFMT_UNKNOWN) params->BackBufferFormat = D3DFMT_A8R8G8B8;
+    if (params->BackBufferCount == 0) params->BackBufferCount = 1;
+    *out = device;
+    return D3D_OK;
+}
+
+Device::Device(HWND window, host::GLContext* context, UINT width, UINT height,
+               bool depth, bool opaque, UINT interval)
+    : window_(window),
+      context_(context),
+      width_(width),
+      height_(height),
+      depth_(depth),
+      opaque_(opaque),
+      interval_(interval),
+      batchVertex_(kBatchVertexMax),
+      batchIndex_(kBatchIndexMax) {
+    SetDefaultStates();
+    sLiveDevices.push_back(this);
+}
+
+bool Device::InitGL() {
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glGenRenderbuffers(1, &colourBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, (GLsizei)width_,
+                          (GLsizei)height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                              GL_RENDERBUFFER, colourBuffer_);
+    if (depth_) {
+        glGenRenderbuffers(1, &depthBuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16,
+                              (GLsizei)width_, (GLsizei)height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                  GL_RENDERBUFFER, depthBuffer_);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return false;
+
+    // The batch's vertex array: Vertex records, colour as BGRA bytes
+    // (0xAARRGGBB in little-endian memory).
+    glGenVertexArrays(1, &batchArray_);
+    glBindVertexArray(batchArray_);
+    glGenBuffers(1, &batchVertices_);
+    glGenBuffers(1, &batchIndices_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndices_);
+    for (GLuint slot : {kAttribPosition, kAttribDiffuse, kAttribTexCoord})
+        glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE,
+                          sizeof(Vertex), (const void*)0);
+    glVertexAttribPointer(kAttribDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+                          sizeof(Vertex), (const void*)12);
+    glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE,
+                          sizeof(Vertex), (const void*)16);
+    // Large vertex-buffer draws read their buffer through this one.
+    glGenVertexArrays(1, &directArray_);
+    glBindVertexArray(directArray_);
+    for (GLuint slot : {kAttribPosition, kAttribDiffuse, kAttribTexCoord})
+        glEnableVertexAttribArray(slot);
+
+    glGenSamplers(1, &sampler_);
+    glBindSampler(0, sampler_);
+    glActiveTexture(GL_TEXTURE0);
+    // Direct3D's flat shading takes a triangle's first vertex.
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    glViewport(0, 0, (GLsizei)width_, (GLsizei)height_);
+
+    // Start from opaque black at the far plane, not from whatever the
+    // driver leaves in new storage.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | (depth_ ? GL_DEPTH_BUFFER_BIT : 0));
+    host::SetSwapInterval((int)interval_);
+    dirty_ = kDirtyAll;
+    return glGetError() == GL_NO_ERROR;
+}
+
+void Device::DestroyGL() {
+    programs_.Destroy();
+    program_ = nullptr;
+    glDeleteSamplers(1, &sampler_);
+    glDeleteVertexArrays(1, &batchArray_);
+    glDeleteVertexArrays(1, &directArray_);
+    glDeleteBuffers(1, &batchVertices_);
+    glDeleteBuffers(1, &batchIndices_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteRenderbuffers(1, &colourBuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+}
+
+Device::~Device() {
+    // With the window gone the context cannot be made current; its objects
+    // go with it.
+    if (MakeCurrent()) DestroyGL();
+    host::DestroyGLContext(context_);
+    sLiveDevices.erase(
+        std::find(sLiveDevices.begin(), sLiveDevices.end(), this));
+}
+
+bool Device::MakeCurrent() {
+    host::Window* window = win32::HostWindow(window_);
+    return window && host::MakeCurrent(window, context_);
+}
+
+Device* Device::Latest() {
+    for (auto it = sLiveDevices.rbegin(); it != sLiveDevices.rend(); ++it)
+        if ((*it)->counts_.refs > 0) return *it;
+    return nullptr;
+}
+
+int Device::LiveCount() { return (int)sLiveDevices.size(); }
+
+// ---- lifetime -------------------------------------------------------------
+
+ULONG Device::AddRef() { return ++counts_.refs; }
+
+ULONG Device::Release() {
+    fault::Hit(fault::Op::DeviceRelease);
+    if (counts_.refs == 0) return 0;
+    const ULONG left = --counts_.refs;
+    if (left == 0) {
+        // Nobody can draw any more: what is bound is let go, which may free
+        // textures and buffers that in turn let go of the device.
+        batchIndexCount_ = batchVertexCount_ = 0;
+        ++counts_.holds;
+        DropBindings();
+        --counts_.holds;
+        DestroyIfUnreferenced();
+    }
+    return left;
+}
+
+void Device::Hold() { ++counts_.holds; }
+
+void Device::Unhold() {
+    if (counts_.holds > 0) --counts_.holds;
+    DestroyIfUnreferenced();
+}
+
+void Device::DestroyIfUnreferenced() {
+    if (counts_.Unreferenced()) delete this;
+}
+
+void Device::DropBindings() {
+    for (Texture*& texture : textures_) {
+        if (texture) {
+            Texture* t = texture;
+            texture = nullptr;
+            t->Unhold();
+        }
+    }
+    if (stream_) {
+        VertexBuffer* b = stream_;
+        stream_ = nullptr;
+        b->Unhold();
+    }
+}
+
+// ---- back buffer and scene -------------------------------------------------
+
+HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags,
+                      D3DCOLOR Color, float Z, DWORD Stencil) {
+    (void)Stencil;  // there is no stencil buffer
+    const DWORD known = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
+    if ((Count > 0 && !pRects) || (Flags & ~known) ||
+        ((Flags & D3DCLEAR_ZBUFFER) && !depth_) || (Flags & D3DCLEAR_STENCIL))
+        return D3DERR_INVALIDCALL;
+    if (Flags == 0) return D3D_OK;
+    Flush();
+    if (!MakeCurrent()) return D3DERR_DEVICELOST;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    // Clearing ignores the write masks, as in Direct3D.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(((Color >> 16) & 0xFF) / 255.0f, ((Color >> 8) & 0xFF) / 255.0f,
+                 (Color & 0xFF) / 255.0f, ((Color >> 24) & 0xFF) / 255.0f);
+    glClearDepth(std::min(1.0f, std::max(0.0f, Z)));
+    GLbitfield bits = 0;
+    if (Flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
+    if (Flags & D3DCLEAR_ZBUFFER) bits |= GL_DEPTH_BUFFER_BIT;
+    if (Count == 0) {
+        glClear(bits);
+    } else {
+        // Row 0 of the framebuffer is the top row, so a rectangle's
+        // coordinates are scissor coordinates as they stand.
+        glEnable(GL_SCISSOR_TEST);
+        for (DWORD i = 0; i < Count; ++i) {
+            const LONG x1 = std::max<LONG>(pRects[i].x1, 0);
+            const LONG y1 = std::max<LONG>(pRects[i].y1, 0);
+            const LONG x2 = std::min<LONG>(pRects[i].x2, (LONG)width_);
+            const LONG y2 = std::min<LONG>(pRects[i].y2, (LONG)height_);
+            if (x2 <= x1 || y2 <= y1) continue;
+            glScissor(x1, y1, x2 - x1, y2 - y1);
+            glClear(bits);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    dirty_ |= kDirtyColorMask | kDirtyDepth;
+    return D3D_OK;
+}
+
+HRESULT Device::BeginScene() {
+    if (inScene_) return D3DERR_INVALIDCALL;
+    inScene_ = true;
+    return D3D_OK;
+}
+
+HRESULT Device::EndScene() {
+    if (!inScene_) return D3DERR_INVALIDCALL;
+    inScene_ = false;
+    Flush();
+    return D3D_OK;
+}
+
+HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect,
+                        HWND hDestWindowOverride, const void* pDirtyRegion) {
+    // The whole back buffer always goes to the device's own window.
+    (void)pSourceRect;
+    (void)pDestRect;
+    (void)hDestWindowOverride;
+    (void)pDirtyRegion;
+    Flush();
+    host::Window* window = win32::HostWindow(window_);
+    if (!window || !host::MakeCurrent(window, context_))
+        return D3DERR_DEVICELOST;
+    int w = 0, h = 0;
+    host::GetDrawableSize(window, &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Turned the right way up: the window's row 0 is its bottom row.
+    const bool sameSize = w == (int)width_ && h == (int)height_;
+    glBlitFramebuffer(0, 0, (GLint)width_, (GLint)height_, 0, h, w, 0,
+                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    if (keepPresented_ && w > 0 && h > 0) {
+        presented_.resize((size_t)w * h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     presented_.data());
+        for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(presented_.begin() + (size_t)top * w,
+                             presented_.begin() + (size_t)(top + 1) * w,
+                             presented_.begin() + (size_t)bottom * w);
+        // A window shows opaque pixels, whatever alpha its buffer keeps.
+        for (uint32_t& p : presented_) p |= 0xFF000000u;
+        presentedWidth_ = w;
+        presentedHeight_ = h;
+    }
+    host::SwapWindow(window);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    dirty_ |= kDirtyColorMask;
+    return D3D_OK;
+}
+
+HRESULT Device::GetViewport(D3DVIEWPORT9* pViewport) {
+    if (!pViewport) return D3DERR_INVALIDCALL;
+    *pViewport = D3DVIEWPORT9{0, 0, width_, height_, 0.0f, 1.0f};
+    return D3D_OK;
+}
+
+bool Device::ReadBackBuffer(std::vector<uint32_t>* pixels) {
+    Flush();
+    if (!MakeCurrent()) return false;
+    pixels->resize((size_t)width_ * height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, (GLsizei)width_, (GLsizei)height_, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
+    if (opaque_)
+        for (uint32_t& p : *pixels) p |= 0xFF000000u;
+    return true;
+}
+
+// ---- resources ---------------------------------------------------------------
+
+HRESULT Device::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF,
+                                   D3DPOOL Pool,
+                                   IDirect3DVertexBuffer9** ppVertexBuffer,
+                                   HANDLE* pSharedHandle) {
+    if (fault::Hit(fault::Op::CreateVertexBuffer)) {
+        if (ppVertexBuffer) *ppVertexBuffer = nullptr;
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    if (!ppVertexBuffer || pSharedHandle) return D3DERR_INVALIDCALL;
+    VertexBuffer* buffer = nullptr;
+    HRESULT hr = VertexBuffer::Create(this, Length, Usage, FVF, Pool, &buffer);
+    *ppVertexBuffer = buffer;
+    return hr;
+}
+
+HRESULT Device::CreateTexture(UINT Width, UINT Height, UINT Levels,
+                              DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                              IDirect3DTexture9** ppTexture,
+                              HANDLE* pSharedHandle) {
+    if (fault::Hit(fault::Op::CreateTexture)) {
+        if (ppTexture) *ppTexture = nullptr;
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    if (!ppTexture || pSharedHandle) return D3DERR_INVALIDCALL;
+    Texture* texture = nullptr;
+    HRESULT hr = Texture::Create(this, Width, Height, Levels, Usage, Format,
+                                 Pool, &texture);
+    *ppTexture = texture;
+    return hr;
+}
+
+}  // namespace kr::d3d9

@@ -1,0 +1,249 @@
+/*
+ * d3d9/device.h - IDirect3DDevice9 on an OpenGL 3.3 core context (internal
+ * to the Direct3D 9 stand-in and its test controls).
+ *
+ * The back buffer is a framebuffer object of exactly the asked size, 8-bit
+ * RGBA with a 16-bit depth buffer, stored with the top row in framebuffer
+ * row 0 so that reading it back needs no flip; Present copies it, turned
+ * the right way up and scaled, to the window.
+ *
+ * States are kept in Direct3D 9's numbering with its defaults and applied
+ * to OpenGL lazily, by groups marked dirty, just before a draw reaches
+ * OpenGL. Draws are batched (see device_draw.cpp): consecutive draws whose
+ * state does not change become one OpenGL draw. Changing a state, a
+ * transform, the vertex format or a texture flushes; so do a buffer or
+ * texture lock, Clear, Present and a readback.
+ *
+ * The implementation is split by concern: device.cpp (creation, lifetime,
+ * back buffer, Clear, scene, Present), device_states.cpp (state tables,
+ * defaults, getters and setters), device_gl_state.cpp (Direct3D states to
+ * OpenGL), device_draw.cpp (vertex data, batching, draws, capture).
+ *
+ * Depends on: gl_api.h, shaders.h, texture.h, vertex_buffer.h,
+ * vertex_format.h, host/host.h, win32/win32_internal.h.
+ */
+#ifndef KR_PLATFORM_D3D9_DEVICE_H
+#define KR_PLATFORM_D3D9_DEVICE_H
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "d3d9/gl_api.h"
+#include "d3d9/lifetime.h"
+#include "d3d9/shaders.h"
+#include "d3d9/texture.h"
+#include "d3d9/vertex_buffer.h"
+#include "d3d9/vertex_format.h"
+#include "host/host.h"
+#include "platform/d3d9.h"
+
+namespace kr::d3d9 {
+
+// One draw call as the device received it, with the vertices it read
+// (after resolving the stream source and the vertex format).
+struct CapturedDraw {
+    D3DPRIMITIVETYPE type;
+    UINT primitiveCount;
+    std::vector<Vertex> vertices;
+};
+
+class Device final : public IDirect3DDevice9 {
+public:
+    // Checks the parameters, makes the context and the back buffer; fills
+    // in the sizes and counts Direct3D 9 would write back.
+    static HRESULT Create(HWND window, D3DPRESENT_PARAMETERS* params,
+                          Device** out);
+
+    // ---- IUnknown ----
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    // ---- IDirect3DDevice9 ----
+    HRESULT Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags,
+                  D3DCOLOR Color, float Z, DWORD Stencil) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect,
+                    HWND hDestWindowOverride, const void* pDirtyRegion) override;
+    HRESULT GetViewport(D3DVIEWPORT9* pViewport) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE State,
+                         const D3DMATRIX* pMatrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE State,
+                         D3DMATRIX* pMatrix) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) override;
+    HRESULT SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
+                                 DWORD Value) override;
+    HRESULT GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
+                                 DWORD* pValue) override;
+    HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type,
+                            DWORD Value) override;
+    HRESULT GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type,
+                            DWORD* pValue) override;
+    HRESULT CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF,
+                               D3DPOOL Pool,
+                               IDirect3DVertexBuffer9** ppVertexBuffer,
+                               HANDLE* pSharedHandle) override;
+    HRESULT SetStreamSource(UINT StreamNumber,
+                            IDirect3DVertexBuffer9* pStreamData,
+                            UINT OffsetInBytes, UINT Stride) override;
+    HRESULT SetFVF(DWORD FVF) override;
+    HRESULT GetFVF(DWORD* pFVF) override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
+                          UINT PrimitiveCount) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType,
+                            UINT PrimitiveCount,
+                            const void* pVertexStreamZeroData,
+                            UINT VertexStreamZeroStride) override;
+    HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
+                          D3DFORMAT Format, D3DPOOL Pool,
+                          IDirect3DTexture9** ppTexture,
+                          HANDLE* pSharedHandle) override;
+    HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override;
+    HRESULT GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) override;
+
+    // ---- inside the layer ----
+    // Holds of the device's textures and buffers (see lifetime.h).
+    void Hold();
+    void Unhold();
+    // Makes the context current on the window; false when the window is
+    // gone (OpenGL work is then skipped).
+    bool MakeCurrent();
+    // Sends batched draws to OpenGL.
+    void Flush();
+    // Another module drew with OpenGL: reapply every state before the next
+    // draw, and rebind the back buffer.
+    void InvalidateGLState() { dirty_ = kDirtyAll; }
+    UINT width() const { return width_; }
+    UINT height() const { return height_; }
+    GLuint framebuffer() const { return framebuffer_; }
+
+    // ---- for the test controls ----
+    // The back buffer as 0xAARRGGBB, top row first.
+    bool ReadBackBuffer(std::vector<uint32_t>* pixels);
+    void SetKeepPresented(bool keep) { keepPresented_ = keep; }
+    // The window's pixels at the last Present made while keeping was on,
+    // 0xAARRGGBB, top row first.
+    const std::vector<uint32_t>& presented() const { return presented_; }
+    int presentedWidth() const { return presentedWidth_; }
+    int presentedHeight() const { return presentedHeight_; }
+    void SetCaptureDraws(bool capture) { capture_ = capture; }
+    std::vector<CapturedDraw>& capturedDraws() { return captured_; }
+    // OpenGL draw calls made since creation (or the last reset).
+    uint64_t glDrawCalls() const { return glDrawCalls_; }
+    void ResetGLDrawCalls() { glDrawCalls_ = 0; }
+    // The device created last that is still alive, or null.
+    static Device* Latest();
+    static int LiveCount();
+
+private:
+    enum Dirty : uint32_t {
+        kDirtyProgram = 1u << 0,    // stage 0, alpha test, shading, texture
+        kDirtyMatrix = 1u << 1,     // transforms, pretransformed vertices
+        kDirtyFactors = 1u << 2,    // texture factor, constant, alpha ref
+        kDirtyBlend = 1u << 3,
+        kDirtyDepth = 1u << 4,
+        kDirtyRaster = 1u << 5,     // culling, fill mode
+        kDirtyColorMask = 1u << 6,
+        kDirtyTexture = 1u << 7,
+        kDirtySampler = 1u << 8,
+        kDirtyFramebuffer = 1u << 9,
+        kDirtyAll = (1u << 10) - 1,
+    };
+    enum class PrimClass : uint8_t { kNone, kPoints, kLines, kTriangles };
+
+    // Where a draw's vertices come from.
+    struct VertexSource {
+        const uint8_t* data;  // first vertex of the draw
+        UINT stride;
+        const VertexLayout* layout;
+    };
+
+    Device(HWND window, host::GLContext* context, UINT width, UINT height,
+           bool depth, bool opaque, UINT interval);
+    ~Device();
+    bool InitGL();
+    void DestroyGL();
+    void DestroyIfUnreferenced();
+    void DropBindings();
+
+    // device_states.cpp
+    void SetDefaultStates();
+    static uint32_t DirtyOfRenderState(DWORD state);
+    void SetChanged(DWORD* slot, DWORD value, uint32_t dirty);
+
+    // device_gl_state.cpp
+    bool ApplyGLState();
+    void ApplyProgram();
+    void ApplyMatrix();
+    void ApplyFactors();
+    void ApplyBlend();
+    void ApplyDepth();
+    void ApplyRaster();
+    void ApplyColorMask();
+    void ApplyTexture();
+    void ApplySampler();
+
+    // device_draw.cpp
+    HRESULT Draw(D3DPRIMITIVETYPE type, UINT count, const VertexSource& src);
+    void Capture(D3DPRIMITIVETYPE type, UINT count, const VertexSource& src);
+    void Append(D3DPRIMITIVETYPE type, UINT count, const VertexSource& src);
+    void AppendExpanded(D3DPRIMITIVETYPE type, UINT count,
+                        const VertexSource& src);
+    void DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte);
+    void Begin(PrimClass cls, bool pretransformed);
+
+    // Identity and lifetime.
+    HWND window_;
+    host::GLContext* context_;
+    UINT width_, height_;
+    bool depth_;     // automatic 16-bit depth buffer
+    bool opaque_;    // X8R8G8B8: alpha reads back as 0xFF
+    UINT interval_;  // swap interval Present uses
+    RefCounts counts_;
+    bool inScene_ = false;
+
+    // Direct3D state.
+    DWORD renderStates_[KR_D3DRS_COUNT];
+    DWORD stageStates_[KR_D3D_STAGE_COUNT][KR_D3DTSS_COUNT];
+    DWORD samplerStates_[KR_D3D_SAMPLER_COUNT][KR_D3DSAMP_COUNT];
+    D3DMATRIX world_, view_, projection_, textureMatrices_[8];
+    DWORD fvf_ = 0;
+    VertexLayout layout_;  // of fvf_
+    Texture* textures_[KR_D3D_SAMPLER_COUNT] = {};
+    VertexBuffer* stream_ = nullptr;
+    UINT streamOffset_ = 0, streamStride_ = 0;
+
+    // OpenGL objects and what is applied to them.
+    GLuint framebuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
+    GLuint batchArray_ = 0, batchVertices_ = 0, batchIndices_ = 0;
+    GLuint directArray_ = 0;
+    GLuint sampler_ = 0;
+    ProgramCache programs_;
+    Program* program_ = nullptr;
+    uint32_t dirty_ = kDirtyAll;
+    uint64_t matrixSerial_ = 1, factorSerial_ = 1;
+    bool pretransformedApplied_ = false;
+
+    // The batch: vertices in system memory and 16-bit indices into them.
+    static constexpr UINT kBatchVertexMax = 65536;
+    static constexpr UINT kBatchIndexMax = 3 * kBatchVertexMax;
+    std::vector<Vertex> batchVertex_;
+    std::vector<uint16_t> batchIndex_;
+    UINT batchVertexCount_ = 0, batchIndexCount_ = 0;
+    PrimClass batchClass_ = PrimClass::kNone;
+    bool batchPretransformed_ = false;
+
+    // Test controls.
+    bool keepPresented_ = false;
+    std::vector<uint32_t> presented_;
+    int presentedWidth_ = 0, presentedHeight_ = 0;
+    bool capture_ = false;
+    std::vector<CapturedDraw> captured_;
+    uint64_t glDrawCalls_ = 0;
+};
+
+}  // namespace kr::d3d9
+
+#endif  // KR_PLATFORM_D3D9_DEVICE_H

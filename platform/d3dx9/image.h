@@ -1,0 +1,99 @@
+/*
+ * d3dx9/image.h - image files in memory: decode PNG, JPEG and BMP to
+ * 0xAARRGGBB texels, encode PNG, read a file with a size cap.
+ *
+ * The format is chosen by the data's first bytes (PNG signature, JPEG SOI
+ * FF D8 FF, "BM"), never by a file name. Every decoder refuses a declared
+ * width or height of 0 or over kMaxSide before allocating the texels, and
+ * no input makes it crash or allocate without bound; the fuzz target in
+ * fuzz/ drives Decode with arbitrary bytes.
+ *
+ * Depends on libspng, libjpeg-turbo and the host's BMP loader (host.h).
+ * Knows nothing of devices or textures: texture_file.cpp puts the texels
+ * into a texture and takes them out again.
+ */
+#ifndef KR_PLATFORM_D3DX9_IMAGE_H
+#define KR_PLATFORM_D3DX9_IMAGE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <vector>
+
+namespace kr::image {
+
+// The largest side of a texture; larger images are refused, not scaled.
+constexpr uint32_t kMaxSide = 8192;
+// Image files bigger than this are not read at all.
+constexpr size_t kMaxFileBytes = size_t{256} << 20;
+
+enum class Format { kUnknown, kPng, kJpeg, kBmp };
+
+enum class Status {
+    kOk,
+    kNotFound,       // the file cannot be opened
+    kReadError,      // opened, but reading failed (a folder, an I/O error)
+    kFileTooLarge,   // over kMaxFileBytes
+    kUnknownFormat,  // not PNG, JPEG or BMP by its first bytes
+    kTooLarge,       // declared width or height over kMaxSide
+    kEmpty,          // declared width or height of 0
+    kCorrupt,        // malformed or truncated data
+    kNoMemory,
+    kWriteError,     // the output file could not be written
+};
+
+// Decoded texels, rows top first, no gaps between rows. Owns its memory.
+class Image {
+public:
+    Image() = default;
+    ~Image();
+    Image(Image&& other) noexcept;
+    Image& operator=(Image&& other) noexcept;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    uint32_t width() const { return width_; }
+    uint32_t height() const { return height_; }
+    const uint32_t* pixels() const { return pixels_; }
+    uint32_t* pixels() { return pixels_; }
+    uint32_t At(uint32_t x, uint32_t y) const {
+        return pixels_[(size_t)y * width_ + x];
+    }
+
+    // Takes ownership of a malloc'd block of width x height texels.
+    void Adopt(uint32_t* pixels, uint32_t width, uint32_t height);
+    // Allocates width x height texels (contents undefined); false when
+    // memory is short. Sides must already be checked against kMaxSide.
+    bool Allocate(uint32_t width, uint32_t height);
+    void Reset();
+
+private:
+    uint32_t* pixels_ = nullptr;
+    uint32_t width_ = 0;
+    uint32_t height_ = 0;
+};
+
+Format Sniff(const void* data, size_t size);
+
+// Decodes a whole image file held in memory. On failure *out is empty.
+Status Decode(const void* data, size_t size, Image* out);
+
+// Reads a whole file; refuses one over kMaxFileBytes before reading it all.
+Status ReadFile(const char* path, std::vector<uint8_t>* bytes);
+// Writes bytes to path, replacing the file; a failed write removes it.
+Status WriteFile(const char* path, const std::vector<uint8_t>& bytes);
+
+// Encodes 0xAARRGGBB texels as an 8-bit RGBA PNG. Rows are pitchBytes
+// apart (at least width x 4), top first.
+Status EncodePng(const void* texels, uint32_t width, uint32_t height,
+                 size_t pitchBytes, std::vector<uint8_t>* png);
+
+// The decoders behind Decode, each for data Sniff has already recognised.
+Status DecodePng(const void* data, size_t size, Image* out);
+Status DecodeJpeg(const void* data, size_t size, Image* out);
+
+const char* StatusName(Status status);
+
+}  // namespace kr::image
+
+#endif  // KR_PLATFORM_D3DX9_IMAGE_H

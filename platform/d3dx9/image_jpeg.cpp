@@ -1,0 +1,130 @@
+/*
+ * d3dx9/image_jpeg.cpp - JPEG decoding through libjpeg-turbo.
+ *
+ * libjpeg reports errors by calling a function that must not return; ours
+ * jumps back (setjmp / longjmp) so that a corrupt file becomes a failed
+ * decode instead of the end of the process. Warnings (corrupt or missing
+ * data that the library would paper over with grey) are treated as errors
+ * too: a truncated file is refused, not shown half grey.
+ *
+ * The sides come from the header and are checked before decompression
+ * starts; libjpeg's own working memory and the number of progressive scans
+ * are bounded. Greyscale, YCbCr and RGB files decode to 0xAARRGGBB with
+ * alpha 0xFF; CMYK and other colour spaces are refused.
+ *
+ * Only the code between setjmp and the end of decoding may be jumped over,
+ * so it holds no C++ objects with destructors.
+ */
+#include <setjmp.h>
+#include <stdio.h>
+
+#include <jpeglib.h>
+
+#include "d3dx9/image.h"
+
+namespace kr::image {
+namespace {
+
+// Progressive files keep every coefficient of the image in memory: about
+// 384 MiB for 8192 x 8192 in full colour resolution. This covers that and
+// stops files that declare many more components or sampling tricks.
+constexpr long kWorkMemoryLimit = 512L << 20;
+// Real progressive files use about ten scans; thousands of tiny ones make
+// a small file cost minutes.
+constexpr int kMaxScans = 256;
+
+// Decoding into 32-bit texels in memory order: B, G, R, A on a
+// little-endian machine is 0xAARRGGBB.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr J_COLOR_SPACE kTexelSpace = JCS_EXT_ARGB;
+#else
+constexpr J_COLOR_SPACE kTexelSpace = JCS_EXT_BGRA;
+#endif
+
+struct ErrorManager {
+    struct jpeg_error_mgr base;  // first, so the library's pointer is ours
+    jmp_buf jump;
+};
+
+[[noreturn]] void OnError(j_common_ptr cinfo) {
+    longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Level -1 is a warning about damaged data; higher levels are trace
+// messages, which stay silent.
+void OnMessage(j_common_ptr cinfo, int level) {
+    if (level < 0) OnError(cinfo);
+}
+
+void OnProgress(j_common_ptr cinfo) {
+    auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (dinfo->input_scan_number > kMaxScans) OnError(cinfo);
+}
+
+bool SupportedColourSpace(J_COLOR_SPACE space) {
+    return space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB;
+}
+
+}  // namespace
+
+Status DecodeJpeg(const void* data, size_t size, Image* out) {
+    struct jpeg_decompress_struct cinfo;
+    ErrorManager errors;
+    struct jpeg_progress_mgr progress = {};
+    // Set before setjmp and only read after a jump.
+    volatile Status status = Status::kCorrupt;
+
+    cinfo.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = OnError;
+    errors.base.emit_message = OnMessage;
+    progress.progress_monitor = OnProgress;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return status;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kWorkMemoryLimit;
+    cinfo.progress = &progress;
+    jpeg_mem_src(&cinfo, static_cast<const unsigned char*>(data),
+                 (unsigned long)size);
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) OnError((j_common_ptr)&cinfo);
+
+    if (cinfo.image_width == 0 || cinfo.image_height == 0) {
+        status = Status::kEmpty;
+        OnError((j_common_ptr)&cinfo);
+    }
+    if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide) {
+        status = Status::kTooLarge;
+        OnError((j_common_ptr)&cinfo);
+    }
+    if (!SupportedColourSpace(cinfo.jpeg_color_space)) {
+        status = Status::kUnknownFormat;
+        OnError((j_common_ptr)&cinfo);
+    }
+    cinfo.out_color_space = kTexelSpace;
+    cinfo.scale_num = cinfo.scale_denom = 1;
+    // Smoothing guesses the coefficients that later scans of a progressive
+    // file would bring; the whole file is decoded here, so there is nothing
+    // to guess, and a file that stops after its DC scan means flat blocks.
+    cinfo.do_block_smoothing = FALSE;
+
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_width != cinfo.image_width ||
+        cinfo.output_height != cinfo.image_height ||
+        cinfo.output_components != 4)
+        OnError((j_common_ptr)&cinfo);
+    if (!out->Allocate(cinfo.output_width, cinfo.output_height)) {
+        status = Status::kNoMemory;
+        OnError((j_common_ptr)&cinfo);
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(
+            out->pixels() + (size_t)cinfo.output_scanline * cinfo.output_width);
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) OnError((j_common_ptr)&cinfo);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return Status::kOk;
+}
+
+}  // namespace kr::image

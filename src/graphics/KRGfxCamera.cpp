@@ -1,0 +1,110 @@
+/*
+ * KRGfxCamera.cpp - the camera (position and zoom), the visible area it
+ * shows, and the world transform of what is drawn next.
+ *
+ * Depends on the device (KRGraphicsState.h), the window size
+ * (KRSystemState.h) and the D3DX matrix builders. The view and world
+ * matrices live in the device only; nothing here keeps a copy. No argument
+ * is checked.
+ */
+#include <math.h>
+
+#include "KRGraphics.h"
+#include "KRMtx33.h"
+#include "graphics/KRGraphicsState.h"
+#include "system/KRSystemState.h"
+
+extern "C" {
+
+KR_API float gKRWinMinX = 0.0f;
+KR_API float gKRWinMaxX = 0.0f;
+KR_API float gKRWinMinY = 0.0f;
+KR_API float gKRWinMaxY = 0.0f;
+
+}  // extern "C"
+
+namespace {
+
+float sCamPosX = 0.0f;
+float sCamPosY = 0.0f;
+float sCamZoom = 60.0f;
+
+// Half the projection's vertical field of view, as a float.
+constexpr float HALF_FOV_Y = 0.78539819f;
+
+void CameraChanged() {
+    kr::gfx::ApplyCameraView();
+    kr::gfx::UpdateVisibleArea();
+}
+
+}  // namespace
+
+namespace kr::gfx {
+
+void ApplyCameraView() {
+    const D3DXVECTOR3 eye = {sCamPosX, sCamPosY, sCamZoom};
+    const D3DXVECTOR3 at = {sCamPosX, sCamPosY, 0.0f};
+    const D3DXVECTOR3 up = {0.0f, 1.0f, 0.0f};
+    D3DXMATRIX view;
+    D3DXMatrixLookAtRH(&view, &eye, &at, &up);
+    gKRD3DDevice->SetTransform(D3DTS_VIEW, &view);
+}
+
+void UpdateVisibleArea() {
+    // The plane z = 0 lies zoom away from the eye, so the half-height it
+    // shows is zoom x tan(fov / 2); that tangent rounds to exactly 1.
+    const float t = (float)tan((double)HALF_FOV_Y);
+    const float h = (float)((double)t * sCamZoom);
+    const float w = (float)((double)gKRWinWidth * h / (double)gKRWinHeight);
+    gKRWinMaxY = (float)((double)sCamPosY + h);
+    gKRWinMaxX = (float)((double)sCamPosX + w);
+    gKRWinMinX = (float)((double)sCamPosX - w);
+    gKRWinMinY = (float)((double)sCamPosY - h);
+}
+
+}  // namespace kr::gfx
+
+extern "C" {
+
+KR_API void KRGfxSetCamPosition(float x, float y) {
+    sCamPosX = x;
+    sCamPosY = y;
+    CameraChanged();
+}
+
+KR_API void KRGfxGetCamPosition(float* pX, float* pY) {
+    *pX = sCamPosX;
+    *pY = sCamPosY;
+}
+
+KR_API void KRGfxSetCamZoom(float zoom) {
+    sCamZoom = zoom;
+    CameraChanged();
+}
+
+KR_API float KRGfxGetCamZoom(void) { return sCamZoom; }
+
+KR_API float KRGfxGetWinMinX(void) { return gKRWinMinX; }
+KR_API float KRGfxGetWinMaxX(void) { return gKRWinMaxX; }
+KR_API float KRGfxGetWinMinY(void) { return gKRWinMinY; }
+KR_API float KRGfxGetWinMaxY(void) { return gKRWinMaxY; }
+
+KR_API void KRGfxSetPosition(float x, float y) {
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, x, y, 0.0f);
+    gKRD3DDevice->SetTransform(D3DTS_WORLD, &world);
+}
+
+KR_API void KRGfxSetTransform(const struct KRMtx33* pMtx) {
+    // KRMtx33 acts on columns, the device on rows: the 2D block is
+    // transposed and the translation column becomes the fourth row.
+    const float (*m)[3] = pMtx->m;
+    D3DMATRIX world;
+    world._11 = m[0][0]; world._12 = m[1][0]; world._13 = 0.0f; world._14 = 0.0f;
+    world._21 = m[0][1]; world._22 = m[1][1]; world._23 = 0.0f; world._24 = 0.0f;
+    world._31 = 0.0f;    world._32 = 0.0f;    world._33 = 1.0f; world._34 = 0.0f;
+    world._41 = m[0][2]; world._42 = m[1][2]; world._43 = 0.0f; world._44 = 1.0f;
+    gKRD3DDevice->SetTransform(D3DTS_WORLD, &world);
+}
+
+}  // extern "C"

@@ -1,0 +1,82 @@
+/*
+ * KRGfxTexture.cpp - textures from image files or from the game's texels,
+ * binding for the next draws, saving as PNG, release.
+ *
+ * Depends on the device (KRGraphicsState.h) and the D3DX image loader and
+ * writer. Each KRGfxTexture record holds the library's one reference to its
+ * texture; the game owns the record, the library keeps no list of them.
+ * Nothing here prints.
+ */
+#include <stdlib.h>
+#include <string.h>
+
+#include "KRGraphics.h"
+#include "graphics/KRGraphicsState.h"
+
+extern "C" {
+
+KR_API KRGfxTexture* KRGfxTextureLoad(const char* path) {
+    if (!path) return nullptr;
+    const size_t length = strnlen(path, sizeof(KRGfxTexture::name));
+    if (length >= sizeof(KRGfxTexture::name)) return nullptr;
+
+    KRGfxTexture* texture =
+        static_cast<KRGfxTexture*>(calloc(1, sizeof(KRGfxTexture)));
+    if (!texture) return nullptr;
+    memcpy(texture->name, path, length + 1);
+    D3DXCreateTextureFromFileA(gKRD3DDevice, texture->name, &texture->pTex);
+    // A record without a texture would only bind nothing later: a file that
+    // cannot be loaded gives null, so the game can tell at once.
+    if (!texture->pTex) {
+        free(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+KR_API KRGfxTexture* KRGfxTextureLoadFromMemory(const uint32_t* pixels,
+                                                uint32_t width,
+                                                uint32_t height) {
+    KRGfxTexture* texture =
+        static_cast<KRGfxTexture*>(calloc(1, sizeof(KRGfxTexture)));
+    if (!texture) return nullptr;
+    if (FAILED(gKRD3DDevice->CreateTexture(width, height, 1, D3DUSAGE_DYNAMIC,
+                                           D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                           &texture->pTex, nullptr)) ||
+        !texture->pTex) {
+        free(texture);
+        return nullptr;
+    }
+    D3DLOCKED_RECT locked;
+    if (FAILED(texture->pTex->LockRect(0, &locked, nullptr,
+                                       D3DLOCK_DISCARD | D3DLOCK_NOOVERWRITE))) {
+        texture->pTex->Release();
+        free(texture);
+        return nullptr;
+    }
+    // The game's rows are packed; the texture's may be wider apart.
+    const size_t rowBytes = (size_t)width * sizeof(uint32_t);
+    for (uint32_t r = 0; r < height; ++r) {
+        memcpy(static_cast<uint8_t*>(locked.pBits) + (size_t)r * locked.Pitch,
+               pixels + (size_t)r * width, rowBytes);
+    }
+    texture->pTex->UnlockRect(0);
+    return texture;
+}
+
+KR_API void KRGfxTextureSet(KRGfxTexture* texture) {
+    gKRD3DDevice->SetTexture(0, texture ? texture->pTex : nullptr);
+}
+
+KR_API void KRGfxSaveTextureToFile(KRGfxTexture* texture, const char* path) {
+    if (!texture || !path) return;
+    D3DXSaveTextureToFileA(path, D3DXIFF_PNG, texture->pTex, nullptr);
+}
+
+KR_API void KRGfxTextureUnload(KRGfxTexture* texture) {
+    if (!texture) return;
+    if (texture->pTex) texture->pTex->Release();
+    free(texture);
+}
+
+}  // extern "C"

@@ -1,0 +1,211 @@
+/*
+ * KRGraphics.cpp - the library's drawing device: start-up and release, the
+ * scene bracket, blend and texture-filter modes, and the staging reset.
+ *
+ * Depends on the Direct3D 9 / D3DX stand-ins (platform/d3d9.h, d3dx9.h), the
+ * window that KRSysInit created (KRSystemState.h), the camera
+ * (KRGfxCamera.cpp) and the staging state (KRGfxTriList.cpp). It does not
+ * check the device in the mode setters: a game calls them only while the
+ * device exists. A lost device is not handled.
+ */
+#include <stdio.h>
+#include <string.h>
+
+#include "KRGraphics.h"
+#include "common/KRDiag.h"
+#include "graphics/KRGraphicsState.h"
+#include "system/KRSystemState.h"
+
+extern "C" {
+
+IDirect3D9* gKRD3D = nullptr;
+IDirect3DDevice9* gKRD3DDevice = nullptr;
+ID3DXFont* gKRFont = nullptr;
+
+}  // extern "C"
+
+namespace {
+
+KRGfxBlendMode sBlendMode = KR_GFX_BM_NONE;
+
+// The projection never changes: a quarter turn of vertical field of view,
+// so that the camera's zoom is the half-height of what it shows.
+constexpr float PROJ_FOV_Y = 1.5707964f;
+constexpr float PROJ_NEAR = 1.0f;
+constexpr float PROJ_FAR = 1000.0f;
+
+D3DPRESENT_PARAMETERS PresentParameters() {
+    D3DPRESENT_PARAMETERS pp;
+    memset(&pp, 0, sizeof pp);
+    pp.BackBufferWidth = (UINT)gKRWinWidth;
+    pp.BackBufferHeight = (UINT)gKRWinHeight;
+    pp.BackBufferFormat = D3DFMT_A8R8G8B8;
+    pp.BackBufferCount = 0;
+    pp.MultiSampleType = D3DMULTISAMPLE_NONE;
+    pp.MultiSampleQuality = 0;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.hDeviceWindow = nullptr;
+    pp.Windowed = 1;
+    pp.EnableAutoDepthStencil = 1;
+    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    pp.Flags = 0;
+    pp.FullScreen_RefreshRateInHz = 0;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_ONE;
+    return pp;
+}
+
+// Vertex colours as they are, clockwise-on-screen triangles culled, the
+// texture's colour and alpha alone, nearest-texel sampling, alpha blending.
+void SetDefaultStates(IDirect3DDevice9* device) {
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
+D3DXFONT_DESCA FontDescription() {
+    D3DXFONT_DESCA desc;
+    memset(&desc, 0, sizeof desc);
+    desc.Height = 16;
+    desc.Width = 0;
+    desc.Weight = FW_NORMAL;
+    desc.MipLevels = 0;
+    desc.Italic = 0;
+    desc.CharSet = DEFAULT_CHARSET;
+    desc.OutputPrecision = OUT_TT_PRECIS;
+    desc.Quality = DEFAULT_QUALITY;
+    desc.PitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    strncpy(desc.FaceName, "Terminal", sizeof desc.FaceName);
+    return desc;
+}
+
+}  // namespace
+
+extern "C" {
+
+KR_API int32_t KRGfxInit(void) {
+    gKRD3D = Direct3DCreate9(D3D_SDK_VERSION);
+    if (!gKRD3D) return 0;
+
+    D3DPRESENT_PARAMETERS pp = PresentParameters();
+    if (FAILED(gKRD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
+                                    gKRWinHandle,
+                                    D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
+                                    &gKRD3DDevice))) {
+        // A refusing device may have written anything there.
+        gKRD3DDevice = nullptr;
+        return 0;
+    }
+
+    D3DXMATRIX proj;
+    const float aspect = (float)((double)pp.BackBufferWidth /
+                                 (double)pp.BackBufferHeight);
+    D3DXMatrixPerspectiveFovRH(&proj, PROJ_FOV_Y, aspect, PROJ_NEAR, PROJ_FAR);
+    gKRD3DDevice->SetTransform(D3DTS_PROJECTION, &proj);
+
+    kr::gfx::ApplyCameraView();
+
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, 0.0f, 0.0f, 0.0f);
+    gKRD3DDevice->SetTransform(D3DTS_WORLD, &world);
+
+    SetDefaultStates(gKRD3DDevice);
+
+    kr::gfx::UpdateVisibleArea();
+
+    sTriNum = 0;
+    sTriFlag = 0;
+
+    const D3DXFONT_DESCA desc = FontDescription();
+    if (FAILED(D3DXCreateFontIndirectA(gKRD3DDevice, &desc, &gKRFont))) {
+        gKRFont = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+KR_API void KRGfxReset(void) {
+    sTriNum = 0;
+    sTriFlag = 0;
+}
+
+KR_API void KRGfxExit(void) {
+    if (gKRD3DDevice) {
+        gKRD3DDevice->Release();
+        gKRD3DDevice = nullptr;
+    }
+    if (gKRD3D) {
+        gKRD3D->Release();
+        gKRD3D = nullptr;
+    }
+    if (gKRFont) {
+        gKRFont->Release();
+        gKRFont = nullptr;
+    }
+}
+
+KR_API void KRGfxStart(void) {
+    if (!gKRD3DDevice) return;
+    gKRD3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
+                        0xFF000000, 1.0f, 0);
+    gKRD3DDevice->BeginScene();
+}
+
+KR_API void KRGfxEnd(void) {
+    if (!gKRD3DDevice) return;
+    gKRD3DDevice->EndScene();
+    gKRD3DDevice->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+KR_API void KRGfxSetBlendMode(KRGfxBlendMode blendMode) {
+    KR_ASSERT_PARM_TEXT(
+        (KR_GFX_BM_NONE <= blendMode) && (blendMode < KR_GFX_BM_NUM),
+        "(KR_GFX_BM_NONE <= blendMode) && (blendMode < KR_GFX_BM_NUM)");
+    sBlendMode = blendMode;
+    switch (blendMode) {
+        case KR_GFX_BM_NONE:
+            // The factors stay as they were: only blending goes off.
+            gKRD3DDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            break;
+        case KR_GFX_BM_BLEND:
+            gKRD3DDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            gKRD3DDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            gKRD3DDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            break;
+        case KR_GFX_BM_ADD:
+            gKRD3DDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            gKRD3DDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            gKRD3DDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+            break;
+    }
+}
+
+KR_API KRGfxBlendMode KRGfxGetBlendMode(void) { return sBlendMode; }
+
+KR_API void KRGfxSetTextureMode(int32_t mode) {
+    DWORD filter;
+    if (mode == KR_GFX_TM_POINT) {
+        filter = D3DTEXF_POINT;
+    } else if (mode == KR_GFX_TM_LINEAR) {
+        filter = D3DTEXF_LINEAR;
+    } else {
+        // Reported and otherwise ignored: the game goes on with the filters
+        // it had.
+        printf("Unsupported texture mode!\n");
+        return;
+    }
+    gKRD3DDevice->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+    gKRD3DDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+    gKRD3DDevice->SetSamplerState(0, D3DSAMP_MIPFILTER, filter);
+}
+
+}  // extern "C"

@@ -1,0 +1,542 @@
+/*
+ * KRMath.cpp - scalar helpers; distance and overlap tests of points,
+ * circles, segments, convex polygons and axis-aligned rectangles; line
+ * segments, swept collision of moving points and circles, and reflection.
+ *
+ * Depends on KRMathRound.h (the rounding rule) and common/KRDiag.h (the
+ * argument checks). Keeps no state and allocates nothing. KRRandFloat is
+ * not here: it lives with the time functions in the system's utility
+ * module.
+ *
+ * Rounding: each value the code names is formed in double from float
+ * operands and rounded once to float; a value that is only compared or
+ * returned stays in double until then. A single correctly rounded operation
+ * is written in float, which gives the same bits.
+ *
+ * Argument checks end the process with a KR_ASSERT report naming the
+ * function that made the check. The circle-rectangle functions leave theirs
+ * to KRCalcDistPointToRect, so its name is the one reported.
+ */
+#include "KRMath.h"
+
+#include <math.h>
+
+#include "common/KRDiag.h"
+#include "math/KRMathRound.h"
+
+using kr::math::Dot;
+using kr::math::EPSILON;
+using kr::math::Sqrt;
+
+namespace {
+
+constexpr float DEG_TO_RAD = 0.017453292f;  // bit pattern 0x3C8EFA35
+constexpr float RAD_TO_DEG = 57.295776f;    // bit pattern 0x42652EE0
+
+// The texts of the argument checks, as the reports print them.
+constexpr const char *CHECK_POINT_CIRCLE = "pPos && pCtr && (radius >= 0.0f)";
+constexpr const char *CHECK_POINT_RECT =
+    "pPos && pRect && (sizeX >= 0.0f) && (sizeY >= 0.0f)";
+constexpr const char *CHECK_CIRCLE_CIRCLE =
+    "pCtr0 && pCtr1 && (radius0 >= 0.0f) && (radius1 >= 0.0f)";
+constexpr const char *CHECK_POINT_POLY = "pPos && pVertices && (count >= 3)";
+
+// |a - b| with the differences and the squared length held as floats.
+inline float Distance(const KRVec2 &a, const KRVec2 &b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return Sqrt(Dot(dx, dy, dx, dy));
+}
+
+// Distance from p to the segment p0-p1, never negative; a segment shorter
+// than EPSILON is the point p0.
+float SegmentDistance(const KRVec2 &p, const KRVec2 &p0, const KRVec2 &p1) {
+    const float ex = p1.x - p0.x, ey = p1.y - p0.y;
+    const float wx = p.x - p0.x, wy = p.y - p0.y;
+    const float len = Sqrt(Dot(ex, ey, ex, ey));
+    if (len < EPSILON) return Sqrt(Dot(wx, wy, wx, wy));
+
+    // proj: signed length of p's projection along the segment, from p0.
+    const float dot = Dot(wx, wy, ex, ey);
+    const float proj = dot / len;
+    if (proj <= 0.0f) return Sqrt(Dot(wx, wy, wx, wy));
+    if (proj >= len) return Distance(p, p1);
+
+    // Pythagoras against the projection; rounding can push the squared
+    // height below zero for points on the line.
+    const float w2 = Dot(wx, wy, wx, wy);
+    const float h2 = (float)((double)w2 - (double)proj * proj);
+    if (h2 <= 0.0f) return 0.0f;
+    return Sqrt(h2);
+}
+
+// Half of a full size, held as a float.
+inline float Half(float size) { return size * 0.5f; }
+
+// Whether a point on the segment's line lies between the perpendiculars
+// through p0 and p1, ends included.
+bool WithinSegment(const KRLineSegment2D &seg, float x, float y) {
+    const float ax = seg.p1.x - seg.p0.x, ay = seg.p1.y - seg.p0.y;
+    const float bx = x - seg.p0.x, by = y - seg.p0.y;
+    if (Dot(ax, ay, bx, by) < 0.0f) return false;  // beyond p0
+    const float cx = seg.p0.x - seg.p1.x, cy = seg.p0.y - seg.p1.y;
+    const float ex = x - seg.p1.x, ey = y - seg.p1.y;
+    return !(Dot(cx, cy, ex, ey) < 0.0f);  // not beyond p1
+}
+
+// The contact time along the move v from start, given the numerator of the
+// line equation: shared by the point and circle sweeps against a segment,
+// which differ only in the offset of the contact line. Returns -1.0 (and
+// writes nothing) when the contact is off the segment.
+float SweepToSegmentLine(const KRVec2 &start, float vx, float vy,
+                         double numerator, float nv,
+                         const KRLineSegment2D &seg, KRVec2 *pInter) {
+    const float t = (float)(numerator / nv);
+    const float ix = (float)(start.x + (double)vx * t);
+    const float iy = (float)(start.y + (double)vy * t);
+    if (!WithinSegment(seg, ix, iy)) return -1.0f;
+    pInter->x = ix;
+    pInter->y = iy;
+    return t;
+}
+
+// The part of a move beyond the contact, end - inter, mirrored in the line
+// of unit normal n.
+void ReflectOnLine(const KRVec2 &end, const KRVec2 &inter, const KRVec2 &n,
+                   KRVec2 *pReflect) {
+    const float rx = end.x - inter.x, ry = end.y - inter.y;
+    const float d = Dot(n.x, n.y, rx, ry);
+    const float px = d * n.x, py = d * n.y;
+    pReflect->x = (float)((double)rx - 2.0 * px);
+    pReflect->y = (float)((double)ry - 2.0 * py);
+}
+
+// The first crossing of a moving point with a circle's edge, along the
+// move's whole line (so t may be negative). pInter is written once the
+// crossing is found, also when it lies beyond the end of the move.
+float PointToCircle(const KRVec2 &start, const KRVec2 &end, const KRVec2 &ctr,
+                    float radius, KRVec2 *pInter) {
+    const float mx = ctr.x - start.x, my = ctr.y - start.y;
+    const float vx = end.x - start.x, vy = end.y - start.y;
+    // No guard on the length: a move of none gives NaN throughout.
+    const float len = Sqrt(Dot(vx, vy, vx, vy));
+    const float inv = kr::math::Reciprocal(len);
+    const float ux = vx * inv, uy = vy * inv;
+    const float proj = Dot(ux, uy, mx, my);  // centre ahead of the start
+    const float wx = start.x - ctr.x, wy = start.y - ctr.y;
+    const float dsq = Dot(wx, wy, wx, wy);
+    const float rsq = radius * radius;
+
+    // Heading away from the centre from strictly inside the circle.
+    if (proj < 0.0f && rsq > dsq) return -1.0f;
+    // nsq: squared distance from the centre to the move's line.
+    const float nsq = (float)((double)dsq - (double)proj * proj);
+    if (nsq > rsq) return -1.0f;
+
+    const float s = Sqrt(rsq - nsq);
+    const float t = (float)(((double)proj - s) / len);
+    const float ix = (float)(start.x + (double)vx * t);
+    const float iy = (float)(start.y + (double)vy * t);
+    pInter->x = ix;
+    pInter->y = iy;
+
+    // Beyond the end of the move (t > 1): the point stays written.
+    const float ax = start.x - end.x, ay = start.y - end.y;
+    const float bx = ix - end.x, by = iy - end.y;
+    if ((double)ax * bx + (double)ay * by < 0.0) return -1.0f;
+    return t;
+}
+
+// The travelled part of a move, start - inter, mirrored in the tangent of
+// the circle at the contact point.
+void ReflectOnCircle(const KRVec2 &start, const KRVec2 &inter,
+                     const KRVec2 &ctr, KRVec2 *pReflect) {
+    const float ox = inter.x - ctr.x, oy = inter.y - ctr.y;
+    const float inv = kr::math::Reciprocal(Sqrt(Dot(ox, oy, ox, oy)));
+    const float nx = ox * inv, ny = oy * inv;
+    const float rx = start.x - inter.x, ry = start.y - inter.y;
+    const float d = Dot(nx, ny, rx, ry);
+    const float d2 = d + d;
+    pReflect->x = (float)((double)nx * d2 - rx);
+    pReflect->y = (float)((double)ny * d2 - ry);
+}
+
+}  // namespace
+
+extern "C" {
+
+/* ---- Scalar helpers ----------------------------------------------------- */
+
+KR_API float KRDegToRad(float degrees) { return degrees * DEG_TO_RAD; }
+
+KR_API float KRRadToDeg(float radians) { return radians * RAD_TO_DEG; }
+
+// The wrappers add nothing to the runtime's double functions: no range
+// reduction, tolerance or special case.
+KR_API float KRSin(float angle) { return (float)sin((double)angle); }
+KR_API float KRCos(float angle) { return (float)cos((double)angle); }
+KR_API float KRTan(float angle) { return (float)tan((double)angle); }
+KR_API float KRASin(float x) { return (float)asin((double)x); }
+KR_API float KRACos(float x) { return (float)acos((double)x); }
+KR_API float KRATan(float x) { return (float)atan((double)x); }
+
+KR_API int KRIsPowOf2(uint32_t x) { return (x != 0u && (x & (x - 1u)) == 0u) ? 1 : 0; }
+
+KR_API uint32_t KRNextPowOf2(uint32_t x) {
+    // Smear the highest set bit into every lower one, then step past it.
+    // There is no decrement first: a power of two gives the next one.
+    x |= x >> 1;
+    x |= x >> 2;
+    x |= x >> 4;
+    x |= x >> 8;
+    x |= x >> 16;
+    return x + 1u;
+}
+
+KR_API uint32_t KRLogBase2(uint32_t x) {
+    // Counting on x >> 1 keeps every shift below 32.
+    const uint32_t h = x >> 1;
+    uint32_t r = 0;
+    while ((h >> r) != 0u) ++r;
+    return r;
+}
+
+KR_API float KRClamp(float x, float xMin, float xMax) {
+    if (xMin > x) return xMin;
+    if (xMax < x) return xMax;
+    return x;
+}
+
+KR_API float KRWrap(float x, float xMin, float xMax) {
+    // The period stays in double; the sum or difference is rounded once.
+    if (xMin > x) return (float)((double)x + ((double)xMax - xMin));
+    if (xMax < x) return (float)((double)x - ((double)xMax - xMin));
+    return x;
+}
+
+// One comparison each, so ties (signed zeros) and NaN decide by position.
+KR_API float KRMin(float x0, float x1) { return (x1 > x0) ? x0 : x1; }
+KR_API float KRMax(float x0, float x1) { return (x1 > x0) ? x1 : x0; }
+
+KR_API int KRInRange(float x, float xMin, float xMax) {
+    return (x >= xMin && x <= xMax) ? 1 : 0;
+}
+
+/* ---- Distances ---------------------------------------------------------- */
+
+KR_API float KRCalcDistPointToCircle(const KRVec2 *pPos, const KRVec2 *pCtr,
+                                     float radius) {
+    KR_ASSERT_TEXT(pPos && pCtr && (radius >= 0.0f), CHECK_POINT_CIRCLE);
+    return Distance(*pPos, *pCtr) - radius;
+}
+
+KR_API float KRCalcDistPointToRect(const KRVec2 *pPos, const KRVec2 *pRect,
+                                   float sizeX, float sizeY) {
+    KR_ASSERT_TEXT(pPos && pRect && (sizeX >= 0.0f) && (sizeY >= 0.0f),
+                   CHECK_POINT_RECT);
+    const float dx = pPos->x - pRect->x, dy = pPos->y - pRect->y;
+    const float hx = Half(sizeX), hy = Half(sizeY);
+    const float adx = fabsf(dx), ady = fabsf(dy);
+
+    if (hx < adx || hy < ady) {
+        // Outside: Euclidean distance to the nearest point q of the
+        // rectangle (relative to its centre).
+        const float qx = (dx < -hx) ? -hx : (dx > hx) ? hx : dx;
+        const float qy = (dy < -hy) ? -hy : (dy > hy) ? hy : dy;
+        const float ex = dx - qx, ey = dy - qy;
+        return Sqrt(Dot(ex, ey, ex, ey));
+    }
+
+    // Inside or on an edge: minus the distance to the nearest edge. On an
+    // edge that is -0, which still compares equal to touching.
+    const float penX = hx - adx, penY = hy - ady;
+    return (penY <= penX) ? -penY : -penX;
+}
+
+KR_API float KRCalcDistPointToLineSeg(const KRVec2 *pPos, const KRVec2 *pP0,
+                                      const KRVec2 *pP1) {
+    return SegmentDistance(*pPos, *pP0, *pP1);
+}
+
+KR_API float KRCalcDistPointToConvexPoly(const KRVec2 *pPos,
+                                         const KRVec2 *pVertices, int count) {
+    KR_ASSERT_TEXT(pPos && pVertices && (count >= 3), CHECK_POINT_POLY);
+    const KRVec2 p = *pPos;
+    const KRVec2 &v0 = pVertices[0];
+
+    // The winding, from the sign of the doubled area, taken about the first
+    // vertex so that far-off polygons keep their precision. Only the sign
+    // is used, so the sum stays in double.
+    double area2 = 0.0;
+    for (int i = 1; i + 1 < count; ++i) {
+        const float ax = pVertices[i].x - v0.x, ay = pVertices[i].y - v0.y;
+        const float bx = pVertices[i + 1].x - v0.x, by = pVertices[i + 1].y - v0.y;
+        area2 += (double)ax * by - (double)ay * bx;
+    }
+    const double winding = (area2 > 0.0) ? 1.0 : (area2 < 0.0) ? -1.0 : 0.0;
+
+    // Inside when the point is on the inner side of (or on) every edge; a
+    // polygon without area encloses nothing.
+    bool inside = winding != 0.0;
+    float nearest = INFINITY;
+    for (int i = 0; i < count; ++i) {
+        const KRVec2 &a = pVertices[i];
+        const KRVec2 &b = pVertices[(i + 1 == count) ? 0 : i + 1];
+        const float ex = b.x - a.x, ey = b.y - a.y;
+        const float wx = p.x - a.x, wy = p.y - a.y;
+        const float side = (float)((double)ex * wy - (double)ey * wx);
+        if (winding * side < 0.0) inside = false;
+        const float d = SegmentDistance(p, a, b);
+        if (d < nearest) nearest = d;
+    }
+    return inside ? -nearest : nearest;
+}
+
+KR_API float KRCalcDistCircleToCircle(const KRVec2 *pCtr0, float radius0,
+                                      const KRVec2 *pCtr1, float radius1) {
+    KR_ASSERT_TEXT(pCtr0 && pCtr1 && (radius0 >= 0.0f) && (radius1 >= 0.0f),
+                   CHECK_CIRCLE_CIRCLE);
+    const float d = Distance(*pCtr0, *pCtr1);
+    return (float)((double)d - radius0 - radius1);
+}
+
+KR_API float KRCalcDistCircleToRect(const KRVec2 *pCtr, float radius,
+                                    const KRVec2 *pRect, float sizeX,
+                                    float sizeY) {
+    // The radius is not checked: a negative one just shifts the distance.
+    return KRCalcDistPointToRect(pCtr, pRect, sizeX, sizeY) - radius;
+}
+
+KR_API float KRCalcDistRectToRect(const KRVec2 *pRect0, float sizeX0,
+                                  float sizeY0, const KRVec2 *pRect1,
+                                  float sizeX1, float sizeY1, KRVec2 *pNormal) {
+    const float dx = pRect1->x - pRect0->x, dy = pRect1->y - pRect0->y;
+    // Touching counts as apart here, unlike in KRTestRectToRect.
+    if (fabs((double)dx) >= ((double)sizeX0 + sizeX1) * 0.5) return 0.0f;
+    if (fabs((double)dy) >= ((double)sizeY0 + sizeY1) * 0.5) return 0.0f;
+
+    // Both depths are negative; the one of smaller magnitude is the axis of
+    // least overlap. The normal points from rectangle 1 toward rectangle 0.
+    float depthX, normalX;
+    if (dx >= 0.0f) {
+        depthX = (float)((double)dx - sizeX0 * 0.5 - sizeX1 * 0.5);
+        normalX = -1.0f;
+    } else {
+        depthX = (float)(-(double)dx - sizeX0 * 0.5 - sizeX1 * 0.5);
+        normalX = 1.0f;
+    }
+    float depthY, normalY;
+    if (dy >= 0.0f) {
+        depthY = (float)((double)dy - sizeY0 * 0.5 - sizeY1 * 0.5);
+        normalY = -1.0f;
+    } else {
+        depthY = (float)(-(double)dy - sizeY0 * 0.5 - sizeY1 * 0.5);
+        normalY = 1.0f;
+    }
+
+    // On a tie the x axis wins.
+    KRVec2 normal;
+    float depth;
+    if (depthX < depthY) {
+        depth = depthY;
+        normal.x = 0.0f;
+        normal.y = normalY;
+    } else {
+        depth = depthX;
+        normal.x = normalX;
+        normal.y = 0.0f;
+    }
+    if (pNormal) *pNormal = normal;
+    return depth;
+}
+
+/* ---- Overlap tests ------------------------------------------------------ */
+
+KR_API int KRTestPointToCircle(const KRVec2 *pPos, const KRVec2 *pCtr,
+                               float radius) {
+    KR_ASSERT_TEXT(pPos && pCtr && (radius >= 0.0f), CHECK_POINT_CIRCLE);
+    // Compared as distances, not squares: the rounding differs.
+    return (radius >= Distance(*pPos, *pCtr)) ? 1 : 0;
+}
+
+KR_API int KRTestPointToRect(const KRVec2 *pPos, const KRVec2 *pRect,
+                             float sizeX, float sizeY) {
+    KR_ASSERT_TEXT(pPos && pRect && (sizeX >= 0.0f) && (sizeY >= 0.0f),
+                   CHECK_POINT_RECT);
+    const float dx = pPos->x - pRect->x, dy = pPos->y - pRect->y;
+    const float hx = Half(sizeX), hy = Half(sizeY);
+    if (dx > hx || dx < -hx || dy > hy || dy < -hy) return 0;
+    return 1;
+}
+
+KR_API int KRTestCircleToCircle(const KRVec2 *pCtr0, float radius0,
+                                const KRVec2 *pCtr1, float radius1) {
+    KR_ASSERT_TEXT(pCtr0 && pCtr1 && (radius0 >= 0.0f) && (radius1 >= 0.0f),
+                   CHECK_CIRCLE_CIRCLE);
+    const float d = Distance(*pCtr0, *pCtr1);
+    return ((double)radius0 + radius1 >= d) ? 1 : 0;
+}
+
+KR_API int KRTestCircleToRect(const KRVec2 *pCtr, float radius,
+                              const KRVec2 *pRect, float sizeX, float sizeY) {
+    // Strictly less: a circle that only touches does not overlap.
+    return (KRCalcDistPointToRect(pCtr, pRect, sizeX, sizeY) < radius) ? 1 : 0;
+}
+
+KR_API int KRTestRectToRect(const KRVec2 *pRect0, float sizeX0, float sizeY0,
+                            const KRVec2 *pRect1, float sizeX1, float sizeY1) {
+    // Touching overlaps here, unlike in KRCalcDistRectToRect.
+    const float dx = pRect1->x - pRect0->x, dy = pRect1->y - pRect0->y;
+    const double gx = (double)Half(sizeX0) + Half(sizeX1);
+    if (dx > gx || dx < -gx) return 0;
+    const double gy = (double)Half(sizeY0) + Half(sizeY1);
+    if (dy > gy || dy < -gy) return 0;
+    return 1;
+}
+
+/* ---- Line segments ------------------------------------------------------ */
+
+KR_API int KRBuildLineSegment2D(KRLineSegment2D *pSeg, const KRVec2 *pP0,
+                                const KRVec2 *pP1) {
+    // Inputs are copied first: they may lie inside *pSeg.
+    const KRVec2 p0 = *pP0, p1 = *pP1;
+    const float dx = p0.x - p1.x, dy = p0.y - p1.y;
+    if (fabsf(dx) < EPSILON && fabsf(dy) < EPSILON) return 0;
+
+    // p1 - p0 turned a quarter turn counter-clockwise, scaled by the
+    // reciprocal of its length.
+    const float nx = p0.y - p1.y;
+    const float ny = -dx;
+    const float inv = kr::math::Reciprocal(Sqrt(Dot(nx, ny, nx, ny)));
+    KRLineSegment2D seg;
+    seg.p0 = p0;
+    seg.p1 = p1;
+    seg.normal.x = nx * inv;
+    seg.normal.y = ny * inv;
+    seg.nDotP0 = Dot(seg.normal.x, seg.normal.y, p0.x, p0.y);
+    *pSeg = seg;
+    return 1;
+}
+
+KR_API float KRStaticPointToStaticLineSegment(const KRVec2 *pPos,
+                                              const KRLineSegment2D *pSeg) {
+    return Dot(pSeg->normal.x, pSeg->normal.y, pPos->x, pPos->y) - pSeg->nDotP0;
+}
+
+/* ---- Swept collision ---------------------------------------------------- */
+
+// The side tests read nDotP0; the contact times recompute normal . p0, so a
+// record filled by hand is used with whatever it holds.
+
+KR_API float KRAnimatedPointToStaticLineSegment(const KRVec2 *pStart,
+                                                const KRVec2 *pEnd,
+                                                const KRLineSegment2D *pSeg,
+                                                KRVec2 *pInter) {
+    const KRVec2 start = *pStart, end = *pEnd;
+    const KRVec2 n = pSeg->normal;
+    const float nDotP0 = pSeg->nDotP0;
+    const float dS = Dot(n.x, n.y, start.x, start.y);
+    const float dE = Dot(n.x, n.y, end.x, end.y);
+    // Strictly on one side for the whole move; an end on the line passes.
+    if (dS < nDotP0 && dE < nDotP0) return -1.0f;
+    if (dS > nDotP0 && dE > nDotP0) return -1.0f;
+
+    const float vx = end.x - start.x, vy = end.y - start.y;
+    const float nv = Dot(n.x, n.y, vx, vy);
+    if (fabsf(nv) < EPSILON) return -1.0f;  // parallel, or no move
+
+    // A start on the line heading to the back gives t = -0.
+    const float nP0 = Dot(n.x, n.y, pSeg->p0.x, pSeg->p0.y);
+    return SweepToSegmentLine(start, vx, vy, (double)nP0 - dS, nv, *pSeg,
+                              pInter);
+}
+
+KR_API float KRAnimatedCircleToStaticLineSegment(const KRVec2 *pStart,
+                                                 const KRVec2 *pEnd,
+                                                 float radius,
+                                                 const KRLineSegment2D *pSeg,
+                                                 KRVec2 *pInter) {
+    const KRVec2 start = *pStart, end = *pEnd;
+    const KRVec2 n = pSeg->normal;
+    const float nDotP0 = pSeg->nDotP0;
+    const float dS = Dot(n.x, n.y, start.x, start.y);
+    const float dE = Dot(n.x, n.y, end.x, end.y);
+    // Heights above the line, unrounded, against the radius.
+    const double hS = (double)dS - nDotP0, hE = (double)dE - nDotP0;
+    const double r = radius;
+    if (hS < -r && hE < -r) return -1.0f;
+    if (hS > r && hE > r) return -1.0f;
+
+    const float vx = end.x - start.x, vy = end.y - start.y;
+    const float nv = Dot(n.x, n.y, vx, vy);
+    if (fabsf(nv) < EPSILON) return -1.0f;
+
+    // The contact line is the segment's line moved by the radius toward the
+    // start. Only the centre is tested against the segment's ends, so a
+    // circle that would meet the segment at an end point from beyond misses.
+    // A start within the radius of the line can give t < 0 or t > 1.
+    const float side = dS - nDotP0;
+    const float offset = (side < 0.0f) ? -radius : radius;
+    const float nP0 = Dot(n.x, n.y, pSeg->p0.x, pSeg->p0.y);
+    return SweepToSegmentLine(start, vx, vy, (double)nP0 - dS + offset, nv,
+                              *pSeg, pInter);
+}
+
+KR_API float KRReflectAnimatedPointOnStaticLineSegment(
+    const KRVec2 *pStart, const KRVec2 *pEnd, const KRLineSegment2D *pSeg,
+    KRVec2 *pInter, KRVec2 *pReflect) {
+    const KRVec2 end = *pEnd;
+    const float t = KRAnimatedPointToStaticLineSegment(pStart, pEnd, pSeg, pInter);
+    // No reflection for a miss nor for a contact at the very start.
+    if (t > 0.0f) ReflectOnLine(end, *pInter, pSeg->normal, pReflect);
+    return t;
+}
+
+KR_API float KRReflectAnimatedCircleOnStaticLineSegment(
+    const KRVec2 *pStart, const KRVec2 *pEnd, float radius,
+    const KRLineSegment2D *pSeg, KRVec2 *pInter, KRVec2 *pReflect) {
+    const KRVec2 end = *pEnd;
+    const float t =
+        KRAnimatedCircleToStaticLineSegment(pStart, pEnd, radius, pSeg, pInter);
+    if (t > 0.0f) ReflectOnLine(end, *pInter, pSeg->normal, pReflect);
+    return t;
+}
+
+KR_API float KRAnimatedPointToStaticCircle(const KRVec2 *pStart,
+                                           const KRVec2 *pEnd,
+                                           const KRVec2 *pCtr, float radius,
+                                           KRVec2 *pInter) {
+    return PointToCircle(*pStart, *pEnd, *pCtr, radius, pInter);
+}
+
+KR_API float KRReflectAnimatedPointOnStaticCircle(const KRVec2 *pStart,
+                                                  const KRVec2 *pEnd,
+                                                  const KRVec2 *pCtr,
+                                                  float radius, KRVec2 *pInter,
+                                                  KRVec2 *pReflect) {
+    const KRVec2 start = *pStart, ctr = *pCtr;
+    const float t = PointToCircle(start, *pEnd, ctr, radius, pInter);
+    if (t > 0.0f) ReflectOnCircle(start, *pInter, ctr, pReflect);
+    return t;
+}
+
+// The moving circle against the static one is its centre against the
+// circle of the summed radii (rounded to float).
+
+KR_API float KRAnimatedCircleToStaticCircle(const KRVec2 *pStart,
+                                            const KRVec2 *pEnd, float radius0,
+                                            const KRVec2 *pCtr1, float radius1,
+                                            KRVec2 *pInter) {
+    return PointToCircle(*pStart, *pEnd, *pCtr1, radius0 + radius1, pInter);
+}
+
+KR_API float KRReflectAnimatedCircleOnStaticCircle(
+    const KRVec2 *pStart, const KRVec2 *pEnd, float radius0,
+    const KRVec2 *pCtr1, float radius1, KRVec2 *pInter, KRVec2 *pReflect) {
+    const KRVec2 start = *pStart, ctr = *pCtr1;
+    const float t = PointToCircle(start, *pEnd, ctr, radius0 + radius1, pInter);
+    if (t > 0.0f) ReflectOnCircle(start, *pInter, ctr, pReflect);
+    return t;
+}
+
+}  // extern "C"
