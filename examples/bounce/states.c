@@ -21,9 +21,12 @@ static float sPhysicsDebt;
 
 /* ---- Shared by the states ---------------------------------------------- */
 
+/* Seconds this frame stands for: the frame time Krondel measured, or
+ * exactly 1/60 in the scripted run, which thereby plays the same way on
+ * every machine and at every load. */
 static float FrameDt(void) {
-    float dt = (float)gKRFrameTime;
-    return KRClamp(dt, 0.0f, 0.1f);
+    if (gGame.autopilot) return 1.0f / 60.0f;
+    return KRClamp((float)gKRFrameTime, 0.0f, 0.1f);
 }
 
 static void ApplyToggles(float dt) {
@@ -46,8 +49,8 @@ static void ApplyToggles(float dt) {
 }
 
 /* Runs the physics for this frame: the paddle follows dir and the ball
- * moves. Returns the hits; the scripted run steps exactly two physics
- * steps per frame so that it plays the same way on any machine. */
+ * moves. Returns the hits. The scripted run steps exactly two physics
+ * steps per frame, for the reason given at FrameDt. */
 static int StepWorld(float dt, float paddleDir, ArenaHit* hits, int hitMax) {
     Game* g = &gGame;
     int steps;

@@ -78,7 +78,7 @@ HRESULT Device::Create(HWND window, D3DPRESENT_PARAMETERS* params,
         return E_OUTOFMEMORY;
     }
     if (!device->InitGL()) {
-        device->Release();
+        delete device;
         return D3DERR_NOTAVAILABLE;
     }
     params->BackBufferWidth = width;

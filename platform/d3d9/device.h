@@ -11,8 +11,9 @@
  * to OpenGL lazily, by groups marked dirty, just before a draw reaches
  * OpenGL. Draws are batched (see device_draw.cpp): consecutive draws whose
  * state does not change become one OpenGL draw. Changing a state, a
- * transform, the vertex format or a texture flushes; so do a buffer or
- * texture lock, Clear, Present and a readback.
+ * transform or a texture flushes; so do a buffer or
+ * texture lock, Clear, Present and a readback. (The vertex format and
+ * stream source do not: batched vertices are already converted.)
  *
  * The implementation is split by concern: device.cpp (creation, lifetime,
  * back buffer, Clear, scene, Present), device_states.cpp (state tables,
@@ -174,9 +175,9 @@ private:
     void SetChanged(DWORD* slot, DWORD value, uint32_t dirty);
 
     // device_gl_state.cpp
-    bool ApplyGLState();
+    bool ApplyGLState(bool pretransformed);
     void ApplyProgram();
-    void ApplyMatrix();
+    void ApplyMatrix(bool pretransformed);
     void ApplyFactors();
     void ApplyBlend();
     void ApplyDepth();
@@ -223,8 +224,11 @@ private:
     ProgramCache programs_;
     Program* program_ = nullptr;
     uint32_t dirty_ = kDirtyAll;
+    // Serials of the transforms and factors; programs remember the ones
+    // they were last given (see Program).
     uint64_t matrixSerial_ = 1, factorSerial_ = 1;
-    bool pretransformedApplied_ = false;
+    uint64_t wvpKey_ = 0;  // (matrixSerial_ << 1 | pretransformed) of wvp_
+    float wvp_[16] = {};
 
     // The batch: vertices in system memory and 16-bit indices into them.
     static constexpr UINT kBatchVertexMax = 65536;

@@ -93,6 +93,7 @@
     X(PFNGLUSEPROGRAMPROC, glUseProgram)                                    \
     X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                    \
     X(PFNGLUNIFORM1IPROC, glUniform1i)                                      \
+    X(PFNGLUNIFORM1FPROC, glUniform1f)                                      \
     X(PFNGLUNIFORM2FPROC, glUniform2f)                                      \
     X(PFNGLUNIFORM4FPROC, glUniform4f)                                      \
     X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)

@@ -84,9 +84,11 @@ Status ReadFile(const char* path, std::vector<uint8_t>* bytes);
 Status WriteFile(const char* path, const std::vector<uint8_t>& bytes);
 
 // Encodes 0xAARRGGBB texels as an 8-bit RGBA PNG. Rows are pitchBytes
-// apart (at least width x 4), top first.
+// apart (at least width x 4), top first. With opaque set the top byte is
+// ignored and written as 0xFF (X8R8G8B8 texels).
 Status EncodePng(const void* texels, uint32_t width, uint32_t height,
-                 size_t pitchBytes, std::vector<uint8_t>* png);
+                 size_t pitchBytes, std::vector<uint8_t>* png,
+                 bool opaque = false);
 
 // The decoders behind Decode, each for data Sniff has already recognised.
 Status DecodePng(const void* data, size_t size, Image* out);

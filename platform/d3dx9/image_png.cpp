@@ -97,7 +97,7 @@ Status DecodePng(const void* data, size_t size, Image* out) {
 }
 
 Status EncodePng(const void* texels, uint32_t width, uint32_t height,
-                 size_t pitchBytes, std::vector<uint8_t>* png) {
+                 size_t pitchBytes, std::vector<uint8_t>* png, bool opaque) {
     png->clear();
     if (width == 0 || height == 0) return Status::kEmpty;
     if (width > kMaxSide || height > kMaxSide) return Status::kTooLarge;
@@ -116,7 +116,7 @@ Status EncodePng(const void* texels, uint32_t width, uint32_t height,
             dst[x * 4 + 0] = (uint8_t)(argb >> 16);
             dst[x * 4 + 1] = (uint8_t)(argb >> 8);
             dst[x * 4 + 2] = (uint8_t)argb;
-            dst[x * 4 + 3] = (uint8_t)(argb >> 24);
+            dst[x * 4 + 3] = opaque ? 0xFF : (uint8_t)(argb >> 24);
         }
     }
 

@@ -5,9 +5,10 @@
  * Loading reads the file (image.h decides the format by content), creates a
  * one-level A8R8G8B8 managed texture of the image's size and copies the
  * rows in, honouring the lock's pitch. Saving locks level 0 read-only
- * (managed textures keep a system-memory copy) and writes an 8-bit RGBA
- * PNG; D3DXIFF_PNG is the only format written, whatever the path's
- * extension, and any other format is refused with D3DERR_INVALIDCALL.
+ * (the device keeps a system-memory copy of every texture) and writes an
+ * 8-bit RGBA PNG, opaque for X8R8G8B8. D3DXIFF_PNG is the only format
+ * written, whatever the path's extension; any other format is refused with
+ * D3DERR_INVALIDCALL.
  *
  * Every texture in this layer is an IDirect3DTexture9 (there are no cube or
  * volume textures), which is what the save takes its base texture for.
@@ -97,14 +98,17 @@ extern "C" HRESULT D3DXSaveTextureToFileA(LPCSTR pDestFile,
     D3DSURFACE_DESC desc = {};
     HRESULT hr = texture->GetLevelDesc(0, &desc);
     if (hr < 0) return hr;
-    if (desc.Format != D3DFMT_A8R8G8B8) return D3DERR_INVALIDCALL;
+    if (desc.Format != D3DFMT_A8R8G8B8 && desc.Format != D3DFMT_X8R8G8B8)
+        return D3DERR_INVALIDCALL;
     D3DLOCKED_RECT locked = {};
     hr = texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY);
     if (hr < 0) return hr;
 
     std::vector<uint8_t> png;
+    // X8R8G8B8's top byte may hold anything; the file says opaque.
     Status status = kr::image::EncodePng(locked.pBits, desc.Width, desc.Height,
-                                         (size_t)locked.Pitch, &png);
+                                         (size_t)locked.Pitch, &png,
+                                         desc.Format == D3DFMT_X8R8G8B8);
     texture->UnlockRect(0);
     if (status != Status::kOk) return ToHresult(status);
     return ToHresult(kr::image::WriteFile(pDestFile, png));

@@ -106,7 +106,8 @@ void SetEventSink(EventSink sink, void* user) {
 void InjectEvent(const Event& event) { sInjected.push_back(event); }
 
 void Pump() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    // Video is started with SDL_VideoInit, which SDL_WasInit does not see.
+    if (VideoDriverName()[0] != '\0') {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             Event event;

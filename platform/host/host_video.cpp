@@ -16,6 +16,7 @@ namespace {
 
 enum class VideoState { kUntried, kReady, kFailed };
 VideoState sVideo = VideoState::kUntried;
+bool sGLLoaded = false;  // our own reference on SDL's GL library
 std::vector<Window*> sWindows;
 
 bool HaveDisplay() {
@@ -46,6 +47,10 @@ bool VideoInit() {
     }
     if (!ok) ok = TryDriver("offscreen");
     if (!ok) return false;
+    // SDL loads the GL library with each GL window and unloads it with the
+    // last one; the driver leaks a little on every unload and reloading
+    // costs time, so video holds one reference of its own until shutdown.
+    sGLLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     sVideo = VideoState::kReady;
     return true;
 }
@@ -58,6 +63,8 @@ const char* VideoDriverName() {
 
 void VideoShutdown() {
     while (!sWindows.empty()) DestroyWindow(sWindows.back());
+    if (sGLLoaded) SDL_GL_UnloadLibrary();
+    sGLLoaded = false;
     if (sVideo == VideoState::kReady) SDL_VideoQuit();
     sVideo = VideoState::kUntried;
 }

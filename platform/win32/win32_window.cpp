@@ -196,8 +196,9 @@ KR_PLATFORM_API BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     // named for not doing so; minimising is not carried out (the host
     // window stays as it is).
     const bool activates = nCmdShow != SW_SHOWNOACTIVATE &&
-                           nCmdShow != SW_MINIMIZE && nCmdShow != 7 &&
-                           nCmdShow != 8;
+                           nCmdShow != SW_MINIMIZE &&
+                           nCmdShow != SW_SHOWMINNOACTIVE &&
+                           nCmdShow != SW_SHOWNA;
     if (activates) {
         host::RaiseWindow(window->host);
         ChangeActiveWindow(hWnd);

@@ -100,7 +100,7 @@ KR_API void KRMtx33Concat(KRMtx33 *pResult, const KRMtx33 *pMtx0,
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             product.m[r][c] = (float)((double)a[r][0] * b[0][c] +
-                                      (double)a[r][1] * b[1][c] +
+                                      (double)(float)(a[r][1] * b[1][c]) +
                                       (double)a[r][2] * b[2][c]);
     *pResult = product;
 }

@@ -91,6 +91,7 @@ struct Script {
     const char* name;
     std::vector<Step> steps;
 };
+void PrintTo(const Script& s, std::ostream* os) { *os << s.name; }
 
 class InputScripts : public Input, public ::testing::WithParamInterface<Script> {};
 

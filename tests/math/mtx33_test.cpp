@@ -72,12 +72,12 @@ TEST(Mtx33, BuildersWriteEveryElement) {
 }
 
 TEST(Mtx33, RotDegHoldsTheRadiansAsAFloat) {
-    // degrees * 0.017453292f rounded once; a double pi / 180 gives angles
-    // one bit lower (0x3FC90FDA for 90).
+    // degrees * 0.017453292f rounded once; the double pi / 180 would give
+    // 0x3EF1463A for 27 and 0x3F63DEC5 for 51.
     struct Case {
         float degrees;
         uint32_t radians;
-    } cases[] = {{90, 0x3FC90FDB}, {-45, 0xBF490FDB}, {30, 0x3F060A92}};
+    } cases[] = {{90, 0x3FC90FDB}, {-45, 0xBF490FDB}, {27, 0x3EF14639}, {51, 0x3F63DEC4}};
     for (const Case &c : cases) {
         KRMtx33 deg, rad;
         KRMtx33RotDeg(&deg, c.degrees);
@@ -112,16 +112,16 @@ TEST(Mtx33, ConcatAppliesTheRightOperandFirst) {
 }
 
 TEST(Mtx33, ConcatRoundsEachElementOnce) {
-    const KRMtx33 a = Sevenths({{13, -4, 9}, {-14, 17, 3}, {0, 0, 7}});
-    const KRMtx33 b = Sevenths({{-2, -18, 7}, {-15, -7, 1}, {0, 0, 7}});
-    // Sums of three exact products, each rounded once: float arithmetic
-    // would differ in the last bit of [0][1] and [1][2].
+    // Full matrices (the bottom rows take part too): rounding any one of
+    // the three products, or the partial sum, changes some element.
+    const KRMtx33 a = Sevenths({{8, 15, 9}, {8, 12, 17}, {-8, -9, 12}});
+    const KRMtx33 b = Sevenths({{10, 20, 19}, {-9, -14, 8}, {-1, -11, -15}});
     KRMtx33 m;
     KRMtx33Concat(&m, &a, &b);
     const KRMtx33 expected =
-        Rows(FromBits(0x3F31A1F6), FromBits(0xC08687D6), FromBits(0x4043EB1A),
-             FromBits(0xC0943EB1), FromBits(0x402DB6DB), FromBits(0xBF9CBC15),
-             0, 0, 1);
+        Rows(FromBits(0xBFA72F03), FromBits(0xC0429CBA), FromBits(0x4032F054),
+             FromBits(0xBF6B1A1E), FromBits(0xC07EB1A1), FromBits(0xBE124916),
+             FromBits(0xBE65E0B3), FromBits(0xC058D0FC), FromBits(0xC103EB1A));
     EXPECT_MTX(m, expected);
 }
 

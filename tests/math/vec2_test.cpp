@@ -136,7 +136,7 @@ TEST(Vec2, ProjectUsesOnlyTheDirection) {
     } cases[] = {
         {{3, 4}, {2, 0}, {3, 0}},
         {{3, 4}, {7, 0}, {3, 0}},
-        {{3, 4}, {0, -0.5f}, {0, 4}},
+        {{3, 4}, {0, -0.5f}, {-0.0f, 4}},  // 0 * -4 for x
         {{0, 0}, {3, 4}, {0, 0}},
         // Through the rounded unit direction, not (a.b / b.b) b, which
         // would give exactly (1, 1).

@@ -21,6 +21,7 @@ struct LatchCase {
     const char* script;
     const char* reads;
 };
+void PrintTo(const LatchCase& c, std::ostream* os) { *os << '"' << c.script << '"'; }
 
 class HostKeys : public ::testing::TestWithParam<LatchCase> {
   protected:

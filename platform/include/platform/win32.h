@@ -13,6 +13,11 @@
  * - The first window initialises the host's video; with no display the
  *   host's offscreen driver serves and windows exist without being seen.
  * - Window size: the size given is the client size (no decorations).
+ * - ShowWindow activates the window it shows (WM_ACTIVATE, as on Windows),
+ *   except for SW_SHOWNOACTIVATE, SW_MINIMIZE, SW_SHOWMINNOACTIVE and
+ *   SW_SHOWNA; later focus changes come from the host.
+ * - A window keeps the procedure of its class as it was at creation;
+ *   unregistering the class leaves live windows working.
  * - One FIFO message queue per thread, bounded at 10,000 posted messages; a
  *   post beyond fails. WM_PAINT is synthesised when the queue is empty and
  *   the window is invalid; mouse moves are coalesced. Host events are read
@@ -282,6 +287,8 @@ typedef struct CREATESTRUCTA {
 #define SW_SHOWNOACTIVATE 4
 #define SW_SHOW 5
 #define SW_MINIMIZE 6
+#define SW_SHOWMINNOACTIVE 7
+#define SW_SHOWNA 8
 #define SW_RESTORE 9
 #define SW_SHOWDEFAULT 10
 

@@ -1,0 +1,227 @@
+/*
+ * d3d9/device_draw.cpp - DrawPrimitive, DrawPrimitiveUP and the batch that
+ * turns many small draws into few OpenGL draws.
+ *
+ * The batch holds converted vertices and 16-bit indices into them, for one
+ * class of primitive at a time (points, lines or triangles). Strips and
+ * fans become indexed lists as they join, so that a triangle strip, a fan
+ * and a list drawn one after the other still make a single OpenGL draw; a
+ * strip's odd triangles are listed as (k, k+2, k+1) and a fan's as
+ * (k+1, k+2, 0), which keeps both the winding Direct3D culls by and the
+ * first vertex its flat shading takes. The batch goes to OpenGL when the
+ * class or pretransformed-ness changes, when it is full (65,536 vertices),
+ * and whenever something that drawing depends on changes (the setters call
+ * Flush before the change).
+ *
+ * A vertex-buffer draw of more than kDirectMinVertices vertices in the
+ * device's own layout skips the batch and reads the buffer's OpenGL copy
+ * directly; smaller ones join the batch from the buffer's system copy.
+ *
+ * Depends on: device.h, vertex_format.h, gl_api.h.
+ */
+#include <string.h>
+
+#include "d3d9/device.h"
+
+namespace kr::d3d9 {
+namespace {
+
+// Below this a vertex-buffer draw is cheaper to copy into the batch than to
+// give its own OpenGL draw.
+constexpr UINT kDirectMinVertices = 2048;
+// More vertices than this in one call is a caller's error, not a mesh.
+constexpr uint64_t kMaxDrawVertices = 1u << 24;
+
+GLenum ModeOf(D3DPRIMITIVETYPE type) {
+    switch (type) {
+        case D3DPT_POINTLIST: return GL_POINTS;
+        case D3DPT_LINELIST: return GL_LINES;
+        case D3DPT_LINESTRIP: return GL_LINE_STRIP;
+        case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+        case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+        default: return GL_TRIANGLES;
+    }
+}
+
+// Vertices of primitive p, in the order the batch lists them.
+int PrimitiveVertices(D3DPRIMITIVETYPE type, UINT p, UINT v[3]) {
+    switch (type) {
+        case D3DPT_POINTLIST: v[0] = p; return 1;
+        case D3DPT_LINELIST: v[0] = 2 * p; v[1] = 2 * p + 1; return 2;
+        case D3DPT_LINESTRIP: v[0] = p; v[1] = p + 1; return 2;
+        case D3DPT_TRIANGLESTRIP:
+            v[0] = p;
+            v[1] = p + 1 + (p & 1);
+            v[2] = p + 2 - (p & 1);
+            return 3;
+        case D3DPT_TRIANGLEFAN: v[0] = p + 1; v[1] = p + 2; v[2] = 0; return 3;
+        default: v[0] = 3 * p; v[1] = 3 * p + 1; v[2] = 3 * p + 2; return 3;
+    }
+}
+
+bool KnownType(D3DPRIMITIVETYPE type) {
+    return type >= D3DPT_POINTLIST && type <= D3DPT_TRIANGLEFAN;
+}
+
+// VerticesOf in 64 bits, so that a count near 2^32 cannot wrap.
+uint64_t VertexCount(D3DPRIMITIVETYPE type, UINT count) {
+    switch (type) {
+        case D3DPT_POINTLIST: return count;
+        case D3DPT_LINELIST: return 2ull * count;
+        case D3DPT_TRIANGLELIST: return 3ull * count;
+        default: return count + 1ull + (type != D3DPT_LINESTRIP);
+    }
+}
+
+}  // namespace
+
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType,
+                                UINT PrimitiveCount,
+                                const void* pVertexStreamZeroData,
+                                UINT VertexStreamZeroStride) {
+    if (!pVertexStreamZeroData || !layout_.valid ||
+        VertexStreamZeroStride < layout_.size || !KnownType(PrimitiveType))
+        return D3DERR_INVALIDCALL;
+    const VertexSource src{static_cast<const uint8_t*>(pVertexStreamZeroData),
+                           VertexStreamZeroStride, &layout_};
+    return Draw(PrimitiveType, PrimitiveCount, src);
+}
+
+HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
+                              UINT PrimitiveCount) {
+    if (!stream_ || !layout_.valid || streamStride_ < layout_.size ||
+        !KnownType(PrimitiveType))
+        return D3DERR_INVALIDCALL;
+    if (PrimitiveCount == 0) return D3D_OK;
+    const uint64_t n = VertexCount(PrimitiveType, PrimitiveCount);
+    if (n > kMaxDrawVertices) return D3DERR_INVALIDCALL;
+    const uint64_t first = (uint64_t)streamOffset_ +
+                           (uint64_t)StartVertex * streamStride_;
+    if (first + (n - 1) * streamStride_ + layout_.size > stream_->length())
+        return D3DERR_INVALIDCALL;
+    const VertexSource src{stream_->data() + first, streamStride_, &layout_};
+    if (layout_.native && n >= kDirectMinVertices) {
+        if (capture_) Capture(PrimitiveType, PrimitiveCount, src);
+        DrawDirect(PrimitiveType, (UINT)n, (UINT)first);
+        return D3D_OK;
+    }
+    return Draw(PrimitiveType, PrimitiveCount, src);
+}
+
+HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT count,
+                     const VertexSource& src) {
+    if (count == 0) return D3D_OK;
+    if (VertexCount(type, count) > kMaxDrawVertices) return D3DERR_INVALIDCALL;
+    if (capture_) Capture(type, count, src);
+    Append(type, count, src);
+    return D3D_OK;
+}
+
+void Device::Capture(D3DPRIMITIVETYPE type, UINT count,
+                     const VertexSource& src) {
+    CapturedDraw draw{type, count, std::vector<Vertex>(VerticesOf(type, count))};
+    ConvertVertices(*src.layout, src.data, src.stride,
+                    (UINT)draw.vertices.size(), draw.vertices.data());
+    captured_.push_back(std::move(draw));
+}
+
+void Device::Begin(PrimClass cls, bool pretransformed) {
+    if (batchIndexCount_ > 0 &&
+        (cls != batchClass_ || pretransformed != batchPretransformed_))
+        Flush();
+    batchClass_ = cls;
+    batchPretransformed_ = pretransformed;
+}
+
+void Device::Append(D3DPRIMITIVETYPE type, UINT count,
+                    const VertexSource& src) {
+    const PrimClass cls = type == D3DPT_POINTLIST ? PrimClass::kPoints
+                          : type <= D3DPT_LINESTRIP ? PrimClass::kLines
+                                                    : PrimClass::kTriangles;
+    const UINT per = cls == PrimClass::kPoints ? 1
+                     : cls == PrimClass::kLines ? 2
+                                                : 3;
+    const UINT n = VerticesOf(type, count);
+    const UINT indices = per * count;
+    if (n > kBatchVertexMax || indices > kBatchIndexMax) {
+        AppendExpanded(type, count, src);
+        return;
+    }
+    Begin(cls, src.layout->pretransformed);
+    if (batchVertexCount_ + n > kBatchVertexMax ||
+        batchIndexCount_ + indices > kBatchIndexMax)
+        Flush();
+    const UINT base = batchVertexCount_;
+    ConvertVertices(*src.layout, src.data, src.stride, n, &batchVertex_[base]);
+    uint16_t* out = &batchIndex_[batchIndexCount_];
+    if (type == D3DPT_TRIANGLELIST || type == D3DPT_LINELIST ||
+        type == D3DPT_POINTLIST) {
+        for (UINT i = 0; i < n; ++i) out[i] = (uint16_t)(base + i);
+    } else {
+        UINT v[3];
+        for (UINT p = 0; p < count; ++p) {
+            PrimitiveVertices(type, p, v);
+            for (UINT k = 0; k < per; ++k) *out++ = (uint16_t)(base + v[k]);
+        }
+    }
+    batchVertexCount_ += n;
+    batchIndexCount_ += indices;
+}
+
+// A draw too large for one batch goes in primitive by primitive.
+void Device::AppendExpanded(D3DPRIMITIVETYPE type, UINT count,
+                            const VertexSource& src) {
+    Begin(type == D3DPT_POINTLIST     ? PrimClass::kPoints
+          : type <= D3DPT_LINESTRIP ? PrimClass::kLines
+                                    : PrimClass::kTriangles,
+          src.layout->pretransformed);
+    UINT v[3];
+    for (UINT p = 0; p < count; ++p) {
+        const int per = PrimitiveVertices(type, p, v);
+        if (batchVertexCount_ + per > kBatchVertexMax) Flush();
+        for (int k = 0; k < per; ++k) {
+            ConvertVertices(*src.layout, src.data + (size_t)v[k] * src.stride,
+                            src.stride, 1, &batchVertex_[batchVertexCount_]);
+            batchIndex_[batchIndexCount_++] = (uint16_t)batchVertexCount_++;
+        }
+    }
+}
+
+void Device::Flush() {
+    if (batchIndexCount_ == 0) return;
+    const UINT vertices = batchVertexCount_, indices = batchIndexCount_;
+    batchVertexCount_ = batchIndexCount_ = 0;
+    if (!MakeCurrent() || !ApplyGLState(batchPretransformed_)) return;
+    glBindVertexArray(batchArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
+    // New storage each time: OpenGL may still be reading the last batch.
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)vertices * sizeof(Vertex),
+                 batchVertex_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)indices * sizeof(uint16_t),
+                 batchIndex_.data(), GL_STREAM_DRAW);
+    const GLenum mode = batchClass_ == PrimClass::kPoints ? GL_POINTS
+                        : batchClass_ == PrimClass::kLines ? GL_LINES
+                                                           : GL_TRIANGLES;
+    glDrawElements(mode, (GLsizei)indices, GL_UNSIGNED_SHORT, nullptr);
+    ++glDrawCalls_;
+}
+
+void Device::DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte) {
+    Flush();
+    if (!MakeCurrent() || !ApplyGLState(false)) return;
+    const GLuint buffer = stream_->Prepare();
+    if (!buffer) return;
+    glBindVertexArray(directArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = (GLsizei)streamStride_;
+    const char* base = reinterpret_cast<const char*>((uintptr_t)firstByte);
+    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, base);
+    glVertexAttribPointer(kAttribDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+                          stride, base + 12);
+    glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          base + 16);
+    glDrawArrays(ModeOf(type), 0, (GLsizei)count);
+    ++glDrawCalls_;
+}
+
+}  // namespace kr::d3d9

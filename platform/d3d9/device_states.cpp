@@ -1,0 +1,307 @@
+/*
+ * d3d9/device_states.cpp - the device's render, texture-stage and sampler
+ * states, transforms, vertex format, stream source and texture bindings:
+ * Direct3D 9's defaults, the setters (which flush pending draws when a
+ * value that drawing depends on changes) and the getters.
+ *
+ * States the device keeps but does not draw with (see README.md) are
+ * stored and read back all the same; states with no default listed here
+ * start at 0.
+ *
+ * Depends on: device.h. Does not: touch OpenGL (device_gl_state.cpp
+ * applies what is set here when a draw reaches OpenGL).
+ */
+#include <string.h>
+
+#include "d3d9/device.h"
+
+namespace kr::d3d9 {
+namespace {
+
+const D3DMATRIX kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+
+DWORD FloatBits(float f) {
+    DWORD d;
+    memcpy(&d, &f, sizeof d);
+    return d;
+}
+
+}  // namespace
+
+void Device::SetDefaultStates() {
+    memset(renderStates_, 0, sizeof renderStates_);
+    DWORD* rs = renderStates_;
+    rs[D3DRS_ZENABLE] = depth_ ? D3DZB_TRUE : D3DZB_FALSE;
+    rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
+    rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+    rs[D3DRS_ZWRITEENABLE] = TRUE;
+    rs[D3DRS_ALPHATESTENABLE] = FALSE;
+    rs[D3DRS_LASTPIXEL] = TRUE;
+    rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+    rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+    rs[D3DRS_CULLMODE] = D3DCULL_CCW;
+    rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+    rs[D3DRS_ALPHAREF] = 0;
+    rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+    rs[D3DRS_DITHERENABLE] = FALSE;
+    rs[D3DRS_ALPHABLENDENABLE] = FALSE;
+    rs[D3DRS_FOGENABLE] = FALSE;
+    rs[D3DRS_SPECULARENABLE] = FALSE;
+    rs[D3DRS_STENCILENABLE] = FALSE;
+    rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFFu;
+    rs[D3DRS_CLIPPING] = TRUE;
+    rs[D3DRS_LIGHTING] = TRUE;
+    rs[D3DRS_AMBIENT] = 0;
+    rs[D3DRS_COLORVERTEX] = TRUE;
+    rs[D3DRS_POINTSIZE] = FloatBits(1.0f);
+    rs[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
+    rs[D3DRS_MULTISAMPLEMASK] = 0xFFFFFFFFu;
+    rs[D3DRS_COLORWRITEENABLE] = 0xF;
+    rs[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+    rs[D3DRS_SCISSORTESTENABLE] = FALSE;
+    rs[D3DRS_BLENDFACTOR] = 0xFFFFFFFFu;
+    rs[D3DRS_SEPARATEALPHABLENDENABLE] = FALSE;
+    rs[D3DRS_SRCBLENDALPHA] = D3DBLEND_ONE;
+    rs[D3DRS_DESTBLENDALPHA] = D3DBLEND_ZERO;
+    rs[D3DRS_BLENDOPALPHA] = D3DBLENDOP_ADD;
+
+    memset(stageStates_, 0, sizeof stageStates_);
+    for (DWORD s = 0; s < KR_D3D_STAGE_COUNT; ++s) {
+        DWORD* st = stageStates_[s];
+        st[D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+        st[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+        st[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+        st[D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+        st[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+        st[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+        st[D3DTSS_TEXCOORDINDEX] = s;
+        st[D3DTSS_COLORARG0] = D3DTA_CURRENT;
+        st[D3DTSS_ALPHAARG0] = D3DTA_CURRENT;
+        st[D3DTSS_RESULTARG] = D3DTA_CURRENT;
+    }
+
+    memset(samplerStates_, 0, sizeof samplerStates_);
+    for (DWORD s = 0; s < KR_D3D_SAMPLER_COUNT; ++s) {
+        DWORD* ss = samplerStates_[s];
+        ss[D3DSAMP_ADDRESSU] = D3DTADDRESS_WRAP;
+        ss[D3DSAMP_ADDRESSV] = D3DTADDRESS_WRAP;
+        ss[D3DSAMP_ADDRESSW] = D3DTADDRESS_WRAP;
+        ss[D3DSAMP_MAGFILTER] = D3DTEXF_POINT;
+        ss[D3DSAMP_MINFILTER] = D3DTEXF_POINT;
+        ss[D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
+        ss[D3DSAMP_MAXANISOTROPY] = 1;
+    }
+
+    world_ = view_ = projection_ = kIdentity;
+    for (D3DMATRIX& m : textureMatrices_) m = kIdentity;
+}
+
+uint32_t Device::DirtyOfRenderState(DWORD state) {
+    switch (state) {
+        case D3DRS_ZENABLE:
+        case D3DRS_ZWRITEENABLE:
+        case D3DRS_ZFUNC: return kDirtyDepth;
+        case D3DRS_FILLMODE:
+        case D3DRS_CULLMODE: return kDirtyRaster;
+        case D3DRS_SHADEMODE:
+        case D3DRS_ALPHATESTENABLE:
+        case D3DRS_ALPHAFUNC: return kDirtyProgram;
+        case D3DRS_ALPHAREF:
+        case D3DRS_TEXTUREFACTOR: return kDirtyFactors;
+        case D3DRS_SRCBLEND:
+        case D3DRS_DESTBLEND:
+        case D3DRS_ALPHABLENDENABLE:
+        case D3DRS_BLENDOP:
+        case D3DRS_BLENDFACTOR:
+        case D3DRS_SEPARATEALPHABLENDENABLE:
+        case D3DRS_SRCBLENDALPHA:
+        case D3DRS_DESTBLENDALPHA:
+        case D3DRS_BLENDOPALPHA: return kDirtyBlend;
+        case D3DRS_COLORWRITEENABLE: return kDirtyColorMask;
+        default: return 0;  // kept, not drawn with
+    }
+}
+
+// Setting a value equal to the current one changes nothing and keeps the
+// batch; a real change sends the pending draws first, with their state.
+void Device::SetChanged(DWORD* slot, DWORD value, uint32_t dirty) {
+    if (*slot == value) return;
+    if (dirty) Flush();
+    *slot = value;
+    dirty_ |= dirty;
+    if (dirty & kDirtyFactors) ++factorSerial_;
+}
+
+HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
+    if (State >= KR_D3DRS_COUNT) return D3DERR_INVALIDCALL;
+    SetChanged(&renderStates_[State], Value, DirtyOfRenderState(State));
+    return D3D_OK;
+}
+
+HRESULT Device::GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) {
+    if (State >= KR_D3DRS_COUNT || !pValue) return D3DERR_INVALIDCALL;
+    *pValue = renderStates_[State];
+    return D3D_OK;
+}
+
+HRESULT Device::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
+                                     DWORD Value) {
+    if (Stage >= KR_D3D_STAGE_COUNT || Type >= KR_D3DTSS_COUNT)
+        return D3DERR_INVALIDCALL;
+    uint32_t dirty = 0;
+    if (Stage == 0) {  // the one stage that draws
+        switch (Type) {
+            case D3DTSS_COLOROP:
+            case D3DTSS_COLORARG1:
+            case D3DTSS_COLORARG2:
+            case D3DTSS_ALPHAOP:
+            case D3DTSS_ALPHAARG1:
+            case D3DTSS_ALPHAARG2: dirty = kDirtyProgram; break;
+            case D3DTSS_CONSTANT: dirty = kDirtyFactors; break;
+            default: break;
+        }
+    }
+    SetChanged(&stageStates_[Stage][Type], Value, dirty);
+    return D3D_OK;
+}
+
+HRESULT Device::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
+                                     DWORD* pValue) {
+    if (Stage >= KR_D3D_STAGE_COUNT || Type >= KR_D3DTSS_COUNT || !pValue)
+        return D3DERR_INVALIDCALL;
+    *pValue = stageStates_[Stage][Type];
+    return D3D_OK;
+}
+
+HRESULT Device::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type,
+                                DWORD Value) {
+    if (Sampler >= KR_D3D_SAMPLER_COUNT || Type >= KR_D3DSAMP_COUNT)
+        return D3DERR_INVALIDCALL;
+    uint32_t dirty = 0;
+    if (Sampler == 0) {
+        switch (Type) {
+            case D3DSAMP_ADDRESSU:
+            case D3DSAMP_ADDRESSV:
+            case D3DSAMP_BORDERCOLOR:
+            case D3DSAMP_MAGFILTER:
+            case D3DSAMP_MINFILTER: dirty = kDirtySampler; break;
+            default: break;
+        }
+    }
+    SetChanged(&samplerStates_[Sampler][Type], Value, dirty);
+    return D3D_OK;
+}
+
+HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type,
+                                DWORD* pValue) {
+    if (Sampler >= KR_D3D_SAMPLER_COUNT || Type >= KR_D3DSAMP_COUNT || !pValue)
+        return D3DERR_INVALIDCALL;
+    *pValue = samplerStates_[Sampler][Type];
+    return D3D_OK;
+}
+
+// ---- transforms -------------------------------------------------------------
+
+HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State,
+                             const D3DMATRIX* pMatrix) {
+    if (!pMatrix) return D3DERR_INVALIDCALL;
+    D3DMATRIX* slot = nullptr;
+    bool draws = true;
+    switch (State) {
+        case D3DTS_WORLD: slot = &world_; break;
+        case D3DTS_VIEW: slot = &view_; break;
+        case D3DTS_PROJECTION: slot = &projection_; break;
+        default:
+            if (State >= D3DTS_TEXTURE0 && State < D3DTS_TEXTURE0 + 8) {
+                slot = &textureMatrices_[State - D3DTS_TEXTURE0];
+                draws = false;
+            }
+            break;
+    }
+    if (!slot) return D3DERR_INVALIDCALL;
+    if (memcmp(slot, pMatrix, sizeof *slot) == 0) return D3D_OK;
+    if (draws) {
+        Flush();
+        ++matrixSerial_;
+    }
+    *slot = *pMatrix;
+    return D3D_OK;
+}
+
+HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) {
+    if (!pMatrix) return D3DERR_INVALIDCALL;
+    switch (State) {
+        case D3DTS_WORLD: *pMatrix = world_; return D3D_OK;
+        case D3DTS_VIEW: *pMatrix = view_; return D3D_OK;
+        case D3DTS_PROJECTION: *pMatrix = projection_; return D3D_OK;
+        default:
+            if (State >= D3DTS_TEXTURE0 && State < D3DTS_TEXTURE0 + 8) {
+                *pMatrix = textureMatrices_[State - D3DTS_TEXTURE0];
+                return D3D_OK;
+            }
+            return D3DERR_INVALIDCALL;
+    }
+}
+
+// ---- vertex format and stream source -----------------------------------------
+
+// Batched draws hold their vertices already converted, so a new format or
+// stream source does not need to flush them.
+HRESULT Device::SetFVF(DWORD FVF) {
+    VertexLayout layout = DecodeFVF(FVF);
+    if (FVF != 0 && !layout.valid) return D3DERR_INVALIDCALL;
+    fvf_ = FVF;
+    layout_ = layout;
+    return D3D_OK;
+}
+
+HRESULT Device::GetFVF(DWORD* pFVF) {
+    if (!pFVF) return D3DERR_INVALIDCALL;
+    *pFVF = fvf_;
+    return D3D_OK;
+}
+
+HRESULT Device::SetStreamSource(UINT StreamNumber,
+                                IDirect3DVertexBuffer9* pStreamData,
+                                UINT OffsetInBytes, UINT Stride) {
+    if (StreamNumber != 0) return D3DERR_INVALIDCALL;  // one stream only
+    auto* buffer = static_cast<VertexBuffer*>(pStreamData);
+    if (buffer && buffer->device() != this) return D3DERR_INVALIDCALL;
+    if (buffer != stream_) {
+        if (buffer) buffer->Hold();
+        VertexBuffer* old = stream_;
+        stream_ = buffer;
+        if (old) old->Unhold();
+    }
+    streamOffset_ = OffsetInBytes;
+    streamStride_ = Stride;
+    return D3D_OK;
+}
+
+// ---- textures -----------------------------------------------------------------
+
+HRESULT Device::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) {
+    if (Stage >= KR_D3D_SAMPLER_COUNT) return D3DERR_INVALIDCALL;
+    auto* texture =
+        static_cast<Texture*>(static_cast<IDirect3DTexture9*>(pTexture));
+    if (texture && texture->device() != this) return D3DERR_INVALIDCALL;
+    if (texture == textures_[Stage]) return D3D_OK;
+    if (Stage == 0) {
+        Flush();
+        dirty_ |= kDirtyTexture | kDirtyProgram;
+    }
+    if (texture) texture->Hold();
+    Texture* old = textures_[Stage];
+    textures_[Stage] = texture;
+    if (old) old->Unhold();
+    return D3D_OK;
+}
+
+HRESULT Device::GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) {
+    if (Stage >= KR_D3D_SAMPLER_COUNT || !ppTexture) return D3DERR_INVALIDCALL;
+    *ppTexture = textures_[Stage];
+    if (textures_[Stage]) textures_[Stage]->AddRef();
+    return D3D_OK;
+}
+
+}  // namespace kr::d3d9
