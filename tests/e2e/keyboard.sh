@@ -71,7 +71,7 @@ wait_for "active 1"
 # the previous one was seen released, so the expected order is exact.
 typed_from=$(lines)
 expected=()
-for pair in a:1E Escape:01 space:39 Left:CB Next:D1 KP_Enter:9C Control_R:9D; do
+for pair in a:1E Escape:01 space:39 Left:CB Next:D1 Delete:D3 KP_Enter:9C KP_Divide:B5; do
   name=${pair%%:*}
   code=${pair##*:}
   from=$(lines)

@@ -155,10 +155,13 @@ TEST(Mtx33, DeterminantIsOneExpressionRoundedOnce) {
     }
     // The inverse rounds its cofactors to float before it forms the
     // determinant; the determinant itself does not, and the two differ.
-    m = Sevenths({{-4, -7, -5}, {5, -5, -5}, {-9, -9, -3}});
-    EXPECT_BITS(KRMtx33Determinant(&m), FromBits(0x3EDFE81F));
+    // The case is such that rounding any one more minor, product or partial
+    // sum in the determinant, or one less cofactor or one more partial sum
+    // in the inverse, changes the result.
+    m = Sevenths({{14, -1, 20}, {-17, 13, 1}, {-12, 0, -18}});
+    EXPECT_BITS(KRMtx33Determinant(&m), FromBits(0x3EF1D1CA));
     KRMtx33 inverse;
-    EXPECT_BITS(KRMtx33Inverse(&inverse, &m), FromBits(0x3EDFE821));
+    EXPECT_BITS(KRMtx33Inverse(&inverse, &m), FromBits(0x3EF1D1D4));
 }
 
 TEST(Mtx33, InverseDividesTheAdjugateByTheDeterminant) {
@@ -327,11 +330,12 @@ TEST(Mtx33, MultVecUsesTheTranslationAndNotTheBottomRow) {
     KRMtx33MultVecSR(&r, &m, &v);
     EXPECT_VEC(r, (KRVec2{1, 1}));
 
-    // Three terms rounded once (float arithmetic gives 0xC1906185 for x).
-    m = Sevenths({{-10, -11, -4}, {-16, 1, -1}, {0, 0, 7}});
-    const KRVec2 w = {6, 17.0f / 3.0f};
+    // Three terms rounded once: rounding either product or the partial sum
+    // first changes both components.
+    m = Sevenths({{-1, -15, 11}, {16, 13, -17}, {0, 0, 7}});
+    const KRVec2 w = {-7.0f / 3.0f, 7.0f / 3.0f};
     KRMtx33MultVec(&r, &m, &w);
-    EXPECT_VEC(r, (KRVec2{FromBits(0xC1906186), FromBits(0xC150C30D)}));
+    EXPECT_VEC(r, (KRVec2{FromBits(0xC0461860), FromBits(0xC05B6DB8)}));
 
     // The result may be the input vector.
     KRVec2 same = w;
