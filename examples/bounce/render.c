@@ -195,8 +195,15 @@ static KRGfxTriList* BuildWalls(const Arena* arena) {
         uint32_t c[4] = {COL_WALL_IN, guide ? COL_WALL_IN : COL_WALL_OUT,
                          guide ? COL_WALL_IN : COL_WALL_OUT, COL_WALL_IN};
         Quad(p, c);
-        /* Round joints fill the wedges between neighbouring bands. */
-        if (i + 1 < arena->frameNum) Ring(w->p1.x, w->p1.y, 0.0f, width, COL_WALL_IN, COL_WALL_OUT, 12);
+        /* The frame turns left at each joint, which opens a wedge between
+         * the outer edges of neighbouring bands: fill it. */
+        if (i + 1 < arena->frameNum) {
+            const KRVec2* n2 = &arena->wall[i + 1].normal;
+            KRVec2 a, b;
+            KRVec2ScaleAdd(&a, &n, &w->p1, -out);
+            KRVec2ScaleAdd(&b, n2, &w->p1, -out);
+            Tri(w->p1.x, w->p1.y, COL_WALL_IN, a.x, a.y, COL_WALL_OUT, b.x, b.y, COL_WALL_OUT);
+        }
     }
     return Finish();
 }

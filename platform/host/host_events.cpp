@@ -27,7 +27,7 @@ void Deliver(const Event& event) {
     if (sSink) sSink(event, sSinkUser);
 }
 
-// The host event for an SDL window event, or kNone for one we ignore.
+// Fills *out from an SDL window event; false for the kinds we ignore.
 bool FromWindowEvent(const SDL_WindowEvent& e, Event* out) {
     out->window = FindWindow(e.windowID);
     switch (e.event) {
@@ -54,6 +54,7 @@ bool FromWindowEvent(const SDL_WindowEvent& e, Event* out) {
     return true;
 }
 
+// Fills *out from an SDL event; false for the kinds we ignore.
 bool FromSdl(const SDL_Event& e, Event* out) {
     switch (e.type) {
         case SDL_QUIT:

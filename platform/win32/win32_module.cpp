@@ -22,8 +22,7 @@ struct StockFamily {
     StockToken* tokens;
 };
 
-// IDI_APPLICATION (32512) to IDI_WINLOGO (32517); 32516 (IDI_INFORMATION
-// also named IDI_ASTERISK) and the others are all stock icons.
+// The stock icons: IDI_APPLICATION (32512) to IDI_WINLOGO (32517).
 StockToken sIcons[32517 - 32512 + 1];
 // IDC_ARROW (32512) to IDC_HELP (32651); cursor ids are sparse, any id in
 // the range is accepted.

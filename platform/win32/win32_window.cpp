@@ -164,7 +164,7 @@ KR_PLATFORM_API BOOL DestroyWindow(HWND hWnd) {
     window->destroying = true;
     if (sActive == hWnd) ChangeActiveWindow(nullptr);
     SendMessageA(hWnd, WM_DESTROY, 0, 0);
-    // The procedure may not have freed anything of ours; look again anyway.
+    // The procedure ran arbitrary code; the record may have moved or gone.
     window = FindWindowRecord(hWnd);
     if (window == nullptr) return TRUE;
     DropMessagesFor(hWnd);

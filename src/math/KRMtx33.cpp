@@ -62,7 +62,7 @@ KR_API float KRMtx33Inverse(KRMtx33 *pResult, const KRMtx33 *pMtx) {
     const float c00 = Minor(m[1][1], m[2][2], m[1][2], m[2][1]);
     const float c01 = Minor(m[1][2], m[2][0], m[1][0], m[2][2]);
     const float c02 = Minor(m[1][0], m[2][1], m[1][1], m[2][0]);
-    const float det = (float)((float)((double)m[0][0] * c00 + (double)m[0][1] * c01) +
+    const float det = (float)((double)m[0][0] * c00 + (double)m[0][1] * c01 +
                               (double)m[0][2] * c02);
     // The square is exact in double. A NaN determinant compares false and
     // goes on to give a NaN inverse.

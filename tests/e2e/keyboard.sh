@@ -67,15 +67,16 @@ window=$(timeout 20 xdotool search --sync --name '^Krondel$' | head -n 1)
 xdotool windowfocus --sync "$window"
 wait_for "active 1"
 
-# Each key is typed (down and up at once, often within one frame) only after
-# the previous one was seen released, so the expected order is exact.
+# Each key is typed with no delay between down and up, so both land within
+# one frame and only the keyboard's latch keeps the press. A key is typed
+# once the previous one was seen released, so the expected order is exact.
 typed_from=$(lines)
 expected=()
 for pair in a:1E Escape:01 space:39 Left:CB Next:D1 Delete:D3 KP_Enter:9C KP_Divide:B5; do
   name=${pair%%:*}
   code=${pair##*:}
   from=$(lines)
-  xdotool key "$name"
+  xdotool key --delay 0 "$name"
   wait_for "R $code" "$from"
   expected+=("T $code" "R $code")
 done

@@ -173,7 +173,7 @@ TEST(GfxBlendMode, SetsTheStatesOfEachModeAndKeepsFactorsForNone) {
 }
 
 TEST(GfxBlendMode, OutOfRangeEndsTheProgram) {
-    for (KRGfxBlendMode mode : {KR_GFX_BM_NUM, -1, 1000}) {
+    for (KRGfxBlendMode mode : {KRGfxBlendMode{KR_GFX_BM_NUM}, -1, 1000}) {
         SCOPED_TRACE(mode);
         auto r = RunInChild([&] { KRGfxSetBlendMode(mode); });
         EXPECT_TRUE(r.exited);

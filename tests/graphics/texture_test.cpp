@@ -89,6 +89,7 @@ TEST(GfxTexture, FromMemoryLandsRowByRowWhateverThePitch) {
     } const cases[] = {{kTwoByTwo, 2, 2}, {kThreeByTwo, 3, 2}};
     InFreshProcess([&] {
         kr::test::StartGraphics();
+        const int fontTextures = kr::testing::LiveTextures();
         for (const Case& c : cases) {
             SCOPED_TRACE(c.width);
             KRGfxTexture* t = KRGfxTextureLoadFromMemory(c.texels, c.width, c.height);
@@ -103,7 +104,7 @@ TEST(GfxTexture, FromMemoryLandsRowByRowWhateverThePitch) {
                       std::vector<uint32_t>(c.texels, c.texels + c.width * c.height));
             KRGfxTextureUnload(t);
         }
-        EXPECT_EQ(kr::testing::LiveTextures(), 0);
+        EXPECT_EQ(kr::testing::LiveTextures(), fontTextures);
     });
 }
 
@@ -152,6 +153,7 @@ TEST(GfxTexture, PointSamplingShowsTheTexelsLinearBlendsThem) {
 TEST(GfxTexture, SavedAsPngAndLoadedBackWithTheSameTexels) {
     InFreshProcess([] {
         kr::test::StartGraphics();
+        const int fontTextures = kr::testing::LiveTextures();
         KRGfxTexture* built = KRGfxTextureLoadFromMemory(kThreeByTwo, 3, 2);
         ASSERT_NE(built, nullptr);
         // The extension names another format: the file is PNG all the same.
@@ -170,13 +172,14 @@ TEST(GfxTexture, SavedAsPngAndLoadedBackWithTheSameTexels) {
             KRGfxTextureUnload(loaded);
         }
         KRGfxTextureUnload(built);
-        EXPECT_EQ(kr::testing::LiveTextures(), 0);
+        EXPECT_EQ(kr::testing::LiveTextures(), fontTextures);
     });
 }
 
 TEST(GfxTexture, PathOf255CharactersIsKeptWhole256GivesNull) {
     InFreshProcess([] {
         kr::test::StartGraphics();
+        const int fontTextures = kr::testing::LiveTextures();
         // A real file at a path of exactly 255 characters (no part of it
         // longer than a file name may be).
         const std::string dir = "long_" + std::string(100, 'd');
@@ -198,13 +201,14 @@ TEST(GfxTexture, PathOf255CharactersIsKeptWhole256GivesNull) {
         const std::string longer = dir + "//" + path.substr(dir.size() + 1);
         ASSERT_EQ(longer.size(), 256u);
         EXPECT_EQ(KRGfxTextureLoad(longer.c_str()), nullptr);
-        EXPECT_EQ(kr::testing::LiveTextures(), 0);
+        EXPECT_EQ(kr::testing::LiveTextures(), fontTextures);
     });
 }
 
 TEST(GfxTexture, FileThatCannotBeLoadedGivesNullAndKeepsNothing) {
     InFreshProcess([] {
         kr::test::StartGraphics();
+        const int fontTextures = kr::testing::LiveTextures();
         WriteFile("corrupt.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not a png");
         WriteFile("empty.png", "");
         WriteFile("text.png", "just some text\n");
@@ -214,7 +218,7 @@ TEST(GfxTexture, FileThatCannotBeLoadedGivesNullAndKeepsNothing) {
             EXPECT_EQ(KRGfxTextureLoad(path), nullptr);
         }
         EXPECT_EQ(KRGfxTextureLoad(nullptr), nullptr);
-        EXPECT_EQ(kr::testing::LiveTextures(), 0);
+        EXPECT_EQ(kr::testing::LiveTextures(), fontTextures);
     });
 }
 
@@ -223,9 +227,10 @@ TEST(GfxTexture, RefusedTextureOrLockGivesNullAndKeepsNothing) {
         SCOPED_TRACE(static_cast<int>(refused));
         InFreshProcess([&] {
             kr::test::StartGraphics();
+            const int fontTextures = kr::testing::LiveTextures();
             kr::fault::FailNext(refused);
             EXPECT_EQ(KRGfxTextureLoadFromMemory(kTwoByTwo, 2, 2), nullptr);
-            EXPECT_EQ(kr::testing::LiveTextures(), 0);
+            EXPECT_EQ(kr::testing::LiveTextures(), fontTextures);
         });
     }
 }
@@ -233,6 +238,7 @@ TEST(GfxTexture, RefusedTextureOrLockGivesNullAndKeepsNothing) {
 TEST(GfxTexture, BindingAndNullArguments) {
     InFreshProcess([] {
         kr::test::StartGraphics();
+        const int fontTextures = kr::testing::LiveTextures();
         KRGfxTexture* t = KRGfxTextureLoadFromMemory(kTwoByTwo, 2, 2);
         ASSERT_NE(t, nullptr);
         auto bound = [] {
@@ -253,6 +259,6 @@ TEST(GfxTexture, BindingAndNullArguments) {
         EXPECT_NE(stat("never.png", &st), 0);
         KRGfxTextureUnload(nullptr);
         KRGfxTextureUnload(t);
-        EXPECT_EQ(kr::testing::LiveTextures(), 0);
+        EXPECT_EQ(kr::testing::LiveTextures(), fontTextures);
     });
 }

@@ -12,6 +12,7 @@
 #include "fault/fault.h"
 #include "graphics/gfx_support.h"
 #include "support/child.h"
+#include "testing/device.h"
 
 using kr::fault::Op;
 using kr::test::InFreshProcess;
@@ -182,8 +183,10 @@ TEST(GfxTriList, RefusedBufferOrLockLeavesTheStagingAsItWas) {
             KRGfxVertex before[6];
             memcpy(before, sTriVtx, sizeof before);
 
+            const int buffers = kr::testing::LiveVertexBuffers();
             kr::fault::FailNext(refused);
             EXPECT_EQ(KRGfxTriEnd(), nullptr);
+            EXPECT_EQ(kr::testing::LiveVertexBuffers(), buffers);
             EXPECT_EQ(sTriFlag, 1);
             EXPECT_EQ(sTriNum, 2u);
             EXPECT_EQ(memcmp(before, sTriVtx, sizeof before), 0);
@@ -194,6 +197,7 @@ TEST(GfxTriList, RefusedBufferOrLockLeavesTheStagingAsItWas) {
             EXPECT_EQ(list->vtxNum, 6u);
             EXPECT_EQ(memcmp(Contents(list).data(), before, sizeof before), 0);
             KRGfxTriFree(list);
+            EXPECT_EQ(kr::testing::LiveVertexBuffers(), buffers);
         });
     }
 }

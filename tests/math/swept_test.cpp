@@ -145,6 +145,9 @@ TEST(Swept, CircleAgainstSegment) {
         {{0, 0.5f}, {0, 0.2f}, 0xBFD55555, {0, 1}, UNTOUCHED},  // -1.6666666
         // ...or beyond the end of a short move away; both are returned.
         {{0, 0.5f}, {0, 0.7f}, 0x40200001, {0, 1}, {0, FromBits(0x3E99999A)}},
+        // A start on the line counts as the front: the contact line is the
+        // one above.
+        {{0, 0}, {0, -5}, 0xBE4CCCCD, {0, 1}, UNTOUCHED},
     };
     for (const Sweep &c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.start.x << ", " << c.start.y << ") to ("
@@ -160,6 +163,20 @@ TEST(Swept, CircleAgainstSegment) {
                     FromBits(c.t));
         EXPECT_VEC(inter, c.inter);
     }
+}
+
+TEST(Swept, ReflectionOffASlantedSegment) {
+    // Each product d * normal is rounded before it is doubled and
+    // subtracted; unrounded, both components would differ.
+    const KRVec2 p0 = {0, 0}, p1 = {3, 1};
+    KRLineSegment2D seg;
+    ASSERT_EQ(KRBuildLineSegment2D(&seg, &p0, &p1), 1);
+    const KRVec2 start = {3, 2.25f}, end = {1, -3};
+    KRVec2 inter = UNTOUCHED, reflect = UNTOUCHED;
+    EXPECT_BITS(KRReflectAnimatedPointOnStaticLineSegment(&start, &end, &seg, &inter, &reflect),
+                FromBits(0x3E8BA2E9));
+    EXPECT_VEC(inter, (KRVec2{FromBits(0x401D1746), FromBits(0x3F51745C)}));
+    EXPECT_VEC(reflect, (KRVec2{FromBits(0xC05D1746), FromBits(0x400BA2E7)}));
 }
 
 TEST(Swept, HandFilledRecordsAreUsedAsTheyAre) {
@@ -193,8 +210,14 @@ TEST(Swept, PointAgainstCircle) {
         {{5, 0}, {10, 0}, 0xBF99999A, {FromBits(0xBF800002), 0}, UNTOUCHED},  // -1.2
         {{0, 0}, {5, 0}, 0xBE4CCCCD, {-1, 0}, UNTOUCHED},                     // -0.2
         {{-0.5f, 0}, {5, 0}, 0xBDBA2E8C, {-1, 0}, UNTOUCHED},                 // -0.0909
-        // Strictly inside and heading away: refused, nothing written.
+        // Strictly inside and heading away: refused, nothing written; from
+        // the edge itself the contact behind is returned.
         {{0.5f, 0}, {5, 0}, MISS, UNTOUCHED, UNTOUCHED},
+        {{1, 0}, {5, 0}, 0xBF000000, {-1, 0}, UNTOUCHED},
+        // The squared distance of the centre from the move's line is
+        // rounded once (a float product first gives t = 0x3F2486DC).
+        {{-9.25f, 1}, {4, 0.5f}, 0x3F2486DE, {FromBits(0xBF3C0502), FromBits(0x3F2DBC91)},
+         {FromBits(0xBF7DE19E), FromBits(0x41076B59)}},
     };
     for (const Sweep &c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.start.x << ", " << c.start.y << ") to ("
@@ -245,6 +268,12 @@ TEST(Swept, CircleAgainstCircleIsThePointAgainstTheSummedRadius) {
     };
     for (const auto &c : cases) {
         KRVec2 viaPoint = UNTOUCHED, viaCircle = UNTOUCHED;
+        const float t = KRAnimatedCircleToStaticCircle(&c.start, &c.end, c.radius0, &c.ctr,
+                                                       c.radius1, &viaCircle);
+        EXPECT_BITS(t, KRAnimatedPointToStaticCircle(&c.start, &c.end, &c.ctr,
+                                                     c.radius0 + c.radius1, &viaPoint));
+        EXPECT_VEC(viaCircle, viaPoint);
+        viaPoint = viaCircle = UNTOUCHED;
         KRVec2 reflectPoint = UNTOUCHED, reflectCircle = UNTOUCHED;
         const float sum = c.radius0 + c.radius1;
         EXPECT_BITS(KRReflectAnimatedCircleOnStaticCircle(&c.start, &c.end, c.radius0, &c.ctr,

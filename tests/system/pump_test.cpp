@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "KRFrameRateController.h"
+#include "KRGraphics.h"
 #include "KRSystem.h"
 #include "system/KRSystemState.h"
 #include "system/fresh_process.h"
+#include "testing/device.h"
 #include "testing/window.h"
 
 using kr::test::InFreshProcess;
@@ -21,15 +23,28 @@ struct Seen {
     UINT message;
     WPARAM wParam;
     uint32_t frameCounter;  // gKRFrameCounter when the message arrived
+    uint32_t presented;     // centre of the last presented frame then
 };
 std::vector<Seen> sSeen;
 
-// A game's own window procedure: records what it gets, defaults the rest.
+// A game's own window procedure: records the probes and activations it
+// gets, defaults the rest.
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam,
                       LPARAM lParam) {
-    if (message == kProbe || message == WM_ACTIVATE)
-        sSeen.push_back({message, wParam, gKRFrameCounter});
+    if (message == kProbe || message == WM_ACTIVATE) {
+        const kr::testing::Image frame = kr::testing::LastPresentedFrame();
+        sSeen.push_back({message, wParam, gKRFrameCounter,
+                         frame.width ? frame.At(frame.width / 2, frame.height / 2)
+                                     : 0u});
+    }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::vector<Seen> Probes() {
+    std::vector<Seen> probes;
+    for (const Seen& s : sSeen)
+        if (s.message == kProbe) probes.push_back(s);
+    return probes;
 }
 
 // Handles whatever start-up left in the queue (a paint, host events).
@@ -39,13 +54,10 @@ void DrainQueue() {
          ++i)
         KRSysUpdate();
     ASSERT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    sSeen.clear();
 }
 
-size_t ProbesSeen() {
-    size_t n = 0;
-    for (const Seen& s : sSeen) n += s.message == kProbe;
-    return n;
-}
+size_t ProbesSeen() { return Probes().size(); }
 
 }  // namespace
 
@@ -65,23 +77,28 @@ TEST(SysPump, OneMessagePerUpdateAndPerFrameEnd) {
         ASSERT_EQ(ProbesSeen(), 3u);
         KRSysUpdate();  // nothing left: returns at once
         EXPECT_EQ(ProbesSeen(), 3u);
-        for (size_t i = 0; i < sSeen.size(); ++i) EXPECT_EQ(sSeen[i].wParam, i);
+        const auto probes = Probes();
+        for (size_t i = 0; i < probes.size(); ++i) EXPECT_EQ(probes[i].wParam, i);
     });
 }
 
-TEST(SysPump, FrameEndHandlesItsMessageAfterTheFrameWasCounted) {
+TEST(SysPump, FrameEndPresentsAndCountsTheFrameBeforeItsMessage) {
     InFreshProcess([] {
         ASSERT_EQ(KRSysInit(nullptr, SW_SHOW, 800, 600, RecordingProc), 1);
+        kr::testing::KeepPresentedFrames(true);
         DrainQueue();
         ASSERT_TRUE(PostMessageA(gKRWinHandle, kProbe, 0, 0));
-        KRSysFrameStart();
         const double start = KRGetTime(nullptr);
+        KRSysFrameStart();
+        KRGfxQuad(-10, -10, 0, 0xFFFF0000, 10, -10, 0, 0xFFFF0000, 10, 10, 0,
+                  0xFFFF0000, -10, 10, 0, 0xFFFF0000);
         KRSysFrameEnd();
         const double end = KRGetTime(nullptr);
         ASSERT_EQ(ProbesSeen(), 1u);
-        // The controller's end (wait, count) came before the message.
-        EXPECT_EQ(sSeen[0].frameCounter, 1u);
-        EXPECT_GE(end - start, 1.0 / 60.0 - 1e-3);
+        EXPECT_EQ(Probes()[0].presented, 0xFFFF0000u);
+        EXPECT_EQ(Probes()[0].frameCounter, 1u);
+        // The frame lasted its minimum time (held loosely: 1/60 s).
+        EXPECT_GE(end - start, 1.0 / 60.0);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "graphics/KRGraphicsState.h"
 #include "system/KRSystemState.h"
 #include "system/fresh_process.h"
+#include "testing/device.h"
 
 using kr::fault::Op;
 using kr::test::InFreshProcess;
@@ -103,10 +104,9 @@ TEST(SysInit, GraphicsFailureReturnsZeroKeepsWhatExistsAndFramesStillRun) {
             KRSysFrameEnd();
             EXPECT_EQ(gKRFrameCounter, 8u);
 
-            const int releasesBefore = kr::fault::Calls(Op::DeviceRelease);
+            EXPECT_EQ(kr::testing::LiveDevices(), c.device ? 1 : 0);
             KRSysExit();
-            EXPECT_EQ(kr::fault::Calls(Op::DeviceRelease) - releasesBefore,
-                      c.device ? 1 : 0);
+            EXPECT_EQ(kr::testing::LiveDevices(), 0);
             EXPECT_EQ(gKRD3D, nullptr);
             EXPECT_EQ(gKRD3DDevice, nullptr);
             EXPECT_EQ(gKRFont, nullptr);
@@ -135,11 +135,13 @@ TEST(SysInit, EachFailingKeyboardStepReturnsZeroAfterGraphicsStarted) {
 TEST(SysExit, ReleasesEachObjectOnceAndNothingTheSecondTime) {
     InFreshProcess([] {
         ASSERT_EQ(KRSysInit(nullptr, SW_SHOW, 800, 600, nullptr), 1);
+        ASSERT_EQ(kr::testing::LiveDevices(), 1);
         kr::fault::Reset();
         KRSysExit();
         EXPECT_EQ(kr::fault::Calls(Op::Unacquire), 1);
         EXPECT_EQ(kr::fault::Calls(Op::DirectInputRelease), 1);
-        EXPECT_EQ(kr::fault::Calls(Op::DeviceRelease), 1);
+        EXPECT_EQ(kr::testing::LiveDevices(), 0);
+        const int deviceReleases = kr::fault::Calls(Op::DeviceRelease);
         EXPECT_EQ(gKRD3D, nullptr);
         EXPECT_EQ(gKRD3DDevice, nullptr);
         EXPECT_EQ(gKRFont, nullptr);
@@ -149,7 +151,7 @@ TEST(SysExit, ReleasesEachObjectOnceAndNothingTheSecondTime) {
         KRSysExit();
         EXPECT_EQ(kr::fault::Calls(Op::Unacquire), 1);
         EXPECT_EQ(kr::fault::Calls(Op::DirectInputRelease), 1);
-        EXPECT_EQ(kr::fault::Calls(Op::DeviceRelease), 1);
+        EXPECT_EQ(kr::fault::Calls(Op::DeviceRelease), deviceReleases);
 
         // Frames after shut-down skip the device.
         KRSysFrameStart();
