@@ -1,9 +1,9 @@
-// The cost of an empty frame bracket, KRSysFrameStart + KRSysFrameEnd, on
-// an 800 x 600 window (headless without a display): clear, begin, end,
-// present, the controller's end and one message step. The rate is set so
-// high that the controller's wait is a single look at the counter, so what
-// is measured is the bracket's own work. The program's main is in
-// frame_pacing.cpp.
+// The cost of an empty frame bracket (microseconds per frame, wall clock):
+// KRSysFrameStart + KRSysFrameEnd on an 800 x 600 window (headless without
+// a display): clear, begin, end, present, the controller's end and one
+// message step. The rate is set so high that the controller's wait is a
+// single look at the counter, so what is measured is the bracket's own
+// work. The program's main is in frame_pacing.cpp.
 #include <benchmark/benchmark.h>
 
 #include "KRFrameRateController.h"
@@ -27,10 +27,6 @@ void BM_EmptyFrameBracket(benchmark::State& state) {
         KRSysFrameStart();
         KRSysFrameEnd();
     }
-    // Microseconds per frame, also as a counter for scripts.
-    state.counters["us_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EmptyFrameBracket)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

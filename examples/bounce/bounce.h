@@ -153,6 +153,8 @@ void RenderGlow(float x, float y, float size);
 void RenderTitleLogo(float time);
 /* Darkens everything drawn so far (for the overlays). */
 void RenderShade(unsigned alpha);
+/* A framed, darkened panel over the given window pixels (for text). */
+void RenderPanel(int left, int top, int right, int bottom);
 /* World position to window pixels. */
 void RenderWorldToPixel(float x, float y, int* px, int* py);
 
@@ -160,6 +162,7 @@ void RenderWorldToPixel(float x, float y, int* px, int* py);
 void EffectsReset(void);
 void EffectsBurst(const ArenaHit* hit, int sparks);
 void EffectsTrailPush(const KRVec2* pos);
+void EffectsTrailClear(void);
 void EffectsUpdate(float dt);
 void EffectsDraw(void);
 void EffectsStars(float time);

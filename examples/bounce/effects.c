@@ -44,7 +44,7 @@ static int sPopupNext;
 void EffectsReset(void) {
     for (int i = 0; i < SPARK_MAX; ++i) sSparks[i].life = 0.0f;
     for (int i = 0; i < POPUP_MAX; ++i) sPopups[i].life = 0.0f;
-    sTrailNum = sTrailHead = 0;
+    EffectsTrailClear();
 }
 
 void EffectsBurst(const ArenaHit* hit, int sparks) {
@@ -65,6 +65,8 @@ void EffectsBurst(const ArenaHit* hit, int sparks) {
         s->colour = KRGfxColInterp(colour, 0xFFFFFFFFu, 0.4f * KRRandFloat());
     }
 }
+
+void EffectsTrailClear(void) { sTrailNum = sTrailHead = 0; }
 
 void EffectsTrailPush(const KRVec2* pos) {
     sTrail[sTrailHead] = *pos;

@@ -4,7 +4,8 @@
  *
  * Text is Krondel's 8 x 16 pixel font placed in window pixels, so layout
  * here is in pixels from the window's size; the world behind it may zoom
- * freely. Draws nothing but text.
+ * freely. Draws text, and the panels behind the screens' text blocks
+ * (render.c draws them).
  */
 #include "bounce.h"
 
@@ -31,9 +32,15 @@ static void PrintRight(int y, unsigned colour, const char* text) {
     KRGfxPrint(gGame.width - 16 - (int)strlen(text) * GLYPH_W, y, colour, text);
 }
 
+/* A panel w pixels wide around the centre column, from top to bottom. */
+static void Panel(int w, int top, int bottom) {
+    int left = (gGame.width - w) / 2;
+    RenderPanel(left, top, left + w, bottom);
+}
+
 /* Blinks at about 1.5 Hz through the text colour's alpha. */
 static unsigned Blink(unsigned colour, float time) {
-    float a = 0.55f + 0.45f * KRSin(time * 6.0f);
+    float a = 0.7f + 0.3f * KRSin(time * 6.0f);
     return KRGfxColInterp(colour & 0x00FFFFFFu, colour, a);
 }
 
@@ -55,9 +62,13 @@ void HudPlay(const Game* game) {
     snprintf(text, sizeof text, "%5.1f FPS %5.2f ms", ms > 0.0 ? 1000.0 / ms : 0.0, ms);
     PrintRight(12, COL_TEXT_DIM, text);
 
-    if (game->ball.stuck && game->lives > 0)
-        HudPrintCentred(game->height / 2 + 60, Blink(COL_TEXT, game->stateTime),
+    if (game->ball.stuck && game->lives > 0) {
+        /* Between the paddle and the lowest bumpers. */
+        int px, py;
+        RenderWorldToPixel(0.0f, game->paddle.y + 9.0f, &px, &py);
+        HudPrintCentred(py - GLYPH_H / 2, Blink(COL_TEXT, game->stateTime),
                         "SPACE launches the ball");
+    }
     if (game->debugView) {
         snprintf(text, sizeof text,
                  "DEBUG  ball (%6.1f, %6.1f) speed %5.1f  blend %s  filter %s  zoom %.0f",
@@ -83,6 +94,7 @@ void HudHelp(const Game* game) {
 void HudTitle(const Game* game) {
     int mid = game->height / 2;
     char text[64];
+    Panel(600, mid - 6, mid + 126);
     HudPrintCentred(mid + 10, COL_TEXT,
                     "Keep the ball in play. Bumpers score; light them all for a bonus.");
     HudPrintCentred(mid + 60, Blink(COL_ACCENT, game->stateTime), "PRESS SPACE TO PLAY");
@@ -96,6 +108,7 @@ void HudTitle(const Game* game) {
 
 void HudPause(const Game* game) {
     int mid = game->height / 2;
+    Panel(400, mid - 44, mid + 40);
     HudPrintCentred(mid - 24, COL_TEXT, "P A U S E D");
     HudPrintCentred(mid + 8, COL_TEXT_DIM, "P resumes   Esc returns to the title");
     (void)game;
@@ -104,6 +117,7 @@ void HudPause(const Game* game) {
 void HudGameOver(const Game* game) {
     int mid = game->height / 2;
     char text[64];
+    Panel(440, mid - 60, mid + 88);
     HudPrintCentred(mid - 40, COL_ALERT, "G A M E   O V E R");
     snprintf(text, sizeof text, "SCORE %06d", game->score);
     HudPrintCentred(mid - 8, COL_ACCENT, text);

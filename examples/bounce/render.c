@@ -439,6 +439,27 @@ void RenderShade(unsigned alpha) {
               gKRWinMaxX, gKRWinMaxY, 0, c, gKRWinMinX, gKRWinMaxY, 0, c);
 }
 
+/* Window pixels to world units. */
+static void PixelToWorld(int px, int py, float* x, float* y) {
+    *x = gKRWinMinX + (gKRWinMaxX - gKRWinMinX) * (float)px / (float)gGame.width;
+    *y = gKRWinMaxY - (gKRWinMaxY - gKRWinMinY) * (float)py / (float)gGame.height;
+}
+
+void RenderPanel(int left, int top, int right, int bottom) {
+    float x0, y0, x1, y1;
+    PixelToWorld(left, bottom, &x0, &y0);
+    PixelToWorld(right, top, &x1, &y1);
+    const uint32_t fill = 0xD0060A1Cu, fillTop = 0xD0141C40u, edge = 0xC03DE8FFu;
+    KRGfxSetBlendMode(KR_GFX_BM_BLEND);
+    KRGfxTextureSet(NULL);
+    KRGfxSetPosition(0.0f, 0.0f);
+    KRGfxQuad(x0, y0, 0, fill, x1, y0, 0, fill, x1, y1, 0, fillTop, x0, y1, 0, fillTop);
+    KRGfxLine(x0, y0, 0, edge, x1, y0, 0, edge);
+    KRGfxLine(x1, y0, 0, edge, x1, y1, 0, edge);
+    KRGfxLine(x1, y1, 0, edge, x0, y1, 0, edge);
+    KRGfxLine(x0, y1, 0, edge, x0, y0, 0, edge);
+}
+
 void RenderWorldToPixel(float x, float y, int* px, int* py) {
     *px = (int)((x - gKRWinMinX) / (gKRWinMaxX - gKRWinMinX) * gGame.width);
     *py = (int)((gKRWinMaxY - y) / (gKRWinMaxY - gKRWinMinY) * gGame.height);

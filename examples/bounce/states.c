@@ -42,10 +42,10 @@ static void ApplyToggles(float dt) {
         g->linearFilter = !g->linearFilter;
         RenderApplyFilter(g->linearFilter);
     }
-    float rate = 1.0f + 1.2f * dt;
+    float rate = 1.0f + 0.7f * dt;
     if (g->in.zoomOut) g->zoom *= rate;
     if (g->in.zoomIn) g->zoom /= rate;
-    g->zoom = KRClamp(g->zoom, g->baseZoom * 0.5f, g->baseZoom * 2.0f);
+    g->zoom = KRClamp(g->zoom, g->baseZoom * 0.5f, g->baseZoom * 1.8f);
 }
 
 /* Runs the physics for this frame: the paddle follows dir and the ball
@@ -157,13 +157,16 @@ static void TitleUpdate(void) {
     float dir = gap > 0.8f ? 0.7f : gap < -0.8f ? -0.7f : 0.0f;
     if (g->ball.stuck && g->stateTime > 0.8f) BallLaunch(&g->ball);
     ScoreHits(hits, StepWorld(dt, dir, hits, ARENA_HIT_MAX), 0);
-    if (BallLost(&g->ball, &g->arena)) BallReset(&g->ball, &g->paddle);
+    if (BallLost(&g->ball, &g->arena)) {
+        EffectsTrailClear();
+        BallReset(&g->ball, &g->paddle);
+    }
 }
 
 static void TitleDraw(void) {
     Game* g = &gGame;
     DrawScene();
-    RenderShade(0xA8);
+    RenderShade(0xB8);
     EffectsStars(g->stateTime);
     RenderTitleLogo(g->stateTime);
     HudTitle(g);
@@ -215,6 +218,7 @@ static void PlayUpdate(void) {
     ScoreHits(hits, StepWorld(dt, dir, hits, ARENA_HIT_MAX), 1);
 
     if (BallLost(&g->ball, &g->arena)) {
+        EffectsTrailClear();
         if (--g->lives <= 0) {
             g->lives = 0;
             gKRGameStateNext = STATE_GAMEOVER;

@@ -4,7 +4,7 @@
  * one event sink (the Win32 layer's queue).
  *
  * Key events update the key state (OnKey, host_keys.cpp) before the sink
- * sees them, real and injected alike. Before video is initialised there is
+ * sees them, real and injected alike, and a focus loss releases every key. Before video is initialised there is
  * nothing to read from SDL, but injected events are still delivered.
  * Does not block and does not create windows.
  */
@@ -24,6 +24,9 @@ std::vector<Event> sInjected;
 void Deliver(const Event& event) {
     if (event.type == Event::kKeyDown || event.type == Event::kKeyUp)
         OnKey(event.dik, event.type == Event::kKeyDown);
+    // SDL reports held keys as released when focus goes; an injected focus
+    // loss must leave the keyboard in the same state.
+    if (event.type == Event::kFocusLost) ReleaseAllKeys();
     if (sSink) sSink(event, sSinkUser);
 }
 

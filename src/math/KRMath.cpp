@@ -50,7 +50,7 @@ inline float Distance(const KRVec2 &a, const KRVec2 &b) {
 
 // Distance from p to the segment p0-p1, never negative; a segment shorter
 // than EPSILON is the point p0.
-float SegmentDistance(const KRVec2 &p, const KRVec2 &p0, const KRVec2 &p1) {
+KR_MATH_INLINE float SegmentDistance(const KRVec2 &p, const KRVec2 &p0, const KRVec2 &p1) {
     const float ex = p1.x - p0.x, ey = p1.y - p0.y;
     const float wx = p.x - p0.x, wy = p.y - p0.y;
     const float len = Sqrt(Dot(ex, ey, ex, ey));
@@ -75,7 +75,7 @@ inline float Half(float size) { return size * 0.5f; }
 
 // Whether a point on the segment's line lies between the perpendiculars
 // through p0 and p1, ends included.
-bool WithinSegment(const KRLineSegment2D &seg, float x, float y) {
+KR_MATH_INLINE bool WithinSegment(const KRLineSegment2D &seg, float x, float y) {
     const float ax = seg.p1.x - seg.p0.x, ay = seg.p1.y - seg.p0.y;
     const float bx = x - seg.p0.x, by = y - seg.p0.y;
     if (Dot(ax, ay, bx, by) < 0.0f) return false;  // beyond p0
@@ -88,7 +88,7 @@ bool WithinSegment(const KRLineSegment2D &seg, float x, float y) {
 // line equation: shared by the point and circle sweeps against a segment,
 // which differ only in the offset of the contact line. Returns -1.0 (and
 // writes nothing) when the contact is off the segment.
-float SweepToSegmentLine(const KRVec2 &start, float vx, float vy,
+KR_MATH_INLINE float SweepToSegmentLine(const KRVec2 &start, float vx, float vy,
                          double numerator, float nv,
                          const KRLineSegment2D &seg, KRVec2 *pInter) {
     const float t = (float)(numerator / nv);
@@ -102,7 +102,7 @@ float SweepToSegmentLine(const KRVec2 &start, float vx, float vy,
 
 // The part of a move beyond the contact, end - inter, mirrored in the line
 // of unit normal n.
-void ReflectOnLine(const KRVec2 &end, const KRVec2 &inter, const KRVec2 &n,
+KR_MATH_INLINE void ReflectOnLine(const KRVec2 &end, const KRVec2 &inter, const KRVec2 &n,
                    KRVec2 *pReflect) {
     const float rx = end.x - inter.x, ry = end.y - inter.y;
     const float d = Dot(n.x, n.y, rx, ry);
@@ -114,7 +114,7 @@ void ReflectOnLine(const KRVec2 &end, const KRVec2 &inter, const KRVec2 &n,
 // The first crossing of a moving point with a circle's edge, along the
 // move's whole line (so t may be negative). pInter is written once the
 // crossing is found, also when it lies beyond the end of the move.
-float PointToCircle(const KRVec2 &start, const KRVec2 &end, const KRVec2 &ctr,
+KR_MATH_INLINE float PointToCircle(const KRVec2 &start, const KRVec2 &end, const KRVec2 &ctr,
                     float radius, KRVec2 *pInter) {
     const float mx = ctr.x - start.x, my = ctr.y - start.y;
     const float vx = end.x - start.x, vy = end.y - start.y;
@@ -149,7 +149,7 @@ float PointToCircle(const KRVec2 &start, const KRVec2 &end, const KRVec2 &ctr,
 
 // The travelled part of a move, start - inter, mirrored in the tangent of
 // the circle at the contact point.
-void ReflectOnCircle(const KRVec2 &start, const KRVec2 &inter,
+KR_MATH_INLINE void ReflectOnCircle(const KRVec2 &start, const KRVec2 &inter,
                      const KRVec2 &ctr, KRVec2 *pReflect) {
     const float ox = inter.x - ctr.x, oy = inter.y - ctr.y;
     const float inv = kr::math::Reciprocal(Sqrt(Dot(ox, oy, ox, oy)));

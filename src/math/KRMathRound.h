@@ -17,6 +17,11 @@
 
 #include <math.h>
 
+// For the small steps the exported functions share: inlined even where
+// they are used twice, so that no call and no spill sits inside the chain
+// of roundings.
+#define KR_MATH_INLINE inline __attribute__((always_inline))
+
 namespace kr::math {
 
 // The threshold the math uses for "too short" and "parallel": the float

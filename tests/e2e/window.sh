@@ -8,7 +8,7 @@
 # Exit 77 (skipped) when Xvfb or the X tools are missing.
 set -u
 
-program=$1
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 for tool in Xvfb xdotool xprop import od; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is not installed"
@@ -48,7 +48,13 @@ export DISPLAY=":$(head -n1 "$work/display")"
 (cd "$work" && exec "$program") >"$work/app.out" 2>&1 &
 app_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Krondel' | head -n1)
+window=
+for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name '^Krondel' 2>/dev/null | head -n1)
+    [ -n "$window" ] && break
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window showed"
+    sleep 0.1
+done
 [ -n "$window" ] || fail "no window named Krondel appeared"
 
 # The title shows the frame rate once the first second has passed.

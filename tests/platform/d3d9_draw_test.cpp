@@ -3,6 +3,7 @@
 // type, and what the batching hands OpenGL.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "d3d9_fixture.h"
@@ -67,8 +68,9 @@ TEST_F(D3D9Draw, CullingFollowsTheWindingSeenOnScreen) {
         // A fresh device each time, so that "not set" is the default.
         IDirect3DDevice9* device = nullptr;
         ASSERT_EQ(MakeDevice(kW, kH, true, &device), D3D_OK);
-        PlainStates(device);
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);  // PlainStates' NONE undone
+        device->SetFVF(kFvf);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
         if (c.cull) device->SetRenderState(D3DRS_CULLMODE, c.cull);
         for (int winding = 0; winding < 2; ++winding) {
             device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);

@@ -21,7 +21,7 @@ struct LatchCase {
     const char* script;
     const char* reads;
 };
-void PrintTo(const LatchCase& c, std::ostream* os) { *os << '"' << c.script << '"'; }
+void PrintTo(const LatchCase& c, std::ostream* os) { *os << c.script; }
 
 class HostKeys : public ::testing::TestWithParam<LatchCase> {
   protected:
@@ -39,10 +39,13 @@ TEST_P(HostKeys, LatchKeepsEveryPressForOneRead) {
         switch (*c) {
             case 'd': kr::testing::QueueKeyDown(key); break;
             case 'u': kr::testing::QueueKeyUp(key); break;
-            case 'a':
-                kr::host::Pump();
-                kr::host::ReleaseAllKeys();
+            case 'a': {
+                // Queued like the key events: the pump delivers it in order.
+                kr::host::Event lost;
+                lost.type = kr::host::Event::kFocusLost;
+                kr::host::InjectEvent(lost);
                 break;
+            }
             case 'r': {
                 kr::host::Pump();
                 uint8_t state[256];

@@ -17,16 +17,18 @@
  *   GetDeviceState reads as down in the next one, even when it is up again
  *   by then, and as up in the read after that. A game that samples once per
  *   frame sees every press at least once. Acquire starts from the keyboard
- *   as it is at that moment (presses from before it are forgotten).
+ *   as it is at that moment (presses from before it are forgotten). The
+ *   latches belong to the process's one keyboard, not to a device: of two
+ *   acquired devices, the first to read reports a tap.
  * - GetDeviceState first pumps the host's events, so the state is fresh and
  *   the window's messages reach its queue as PeekMessageA would read them.
  *   It fails with DIERR_NOTACQUIRED when the device is not acquired; Acquire
  *   fails with DIERR_INVALIDPARAM until the data format is set.
- * - Keys come only through the application's own windows: while another
- *   window has the focus every key reads up (the host releases all keys when
- *   the focus leaves), whatever the cooperative level. Foreground and
- *   background levels are checked for validity and otherwise behave alike;
- *   exclusive mode takes nothing from other applications.
+ * - Keys come only through the application's own windows: when the focus
+ *   leaves them the keys held are reported released, and while another
+ *   window has the focus no key goes down, whatever the cooperative level.
+ *   Foreground and background levels are checked for validity and otherwise
+ *   behave alike; exclusive mode takes nothing from other applications.
  * - Objects are reference counted (AddRef / Release) and freed at zero. A
  *   device does not keep its DirectInput object alive, nor the other way.
  * - Not thread-safe: everything runs on the game's one thread.
