@@ -201,8 +201,8 @@ typedef struct KRGfxTexture {
 } KRGfxTexture;
 
 /* Loads an image file (PNG, JPEG or BMP, told by its contents). Returns null
- * when the path has 256 characters or more or when the file cannot be
- * loaded. */
+ * when the path is null or has 256 characters or more, and when the file
+ * cannot be loaded (nothing is kept then). */
 KR_API KRGfxTexture* KRGfxTextureLoad(const char* path);
 
 /* Builds a texture of width x height texels 0xAARRGGBB given row after row
@@ -225,8 +225,9 @@ KR_API void KRGfxTextureUnload(KRGfxTexture* texture);
 /* ---- Text --------------------------------------------------------------- */
 
 /* Draws pStr in the library's 8 x 16 font with its top-left corner at pixel
- * (x, y), in colour; '\n' starts a new line at x, and the text is cut at the
- * window's right and bottom edges. A null pStr ends the program. */
+ * (x, y), in colour (its alpha included); '\n' starts a new line at x. The
+ * text is cut, not wrapped, one pixel short of the window's right and bottom
+ * edges. A null pStr ends the program. */
 KR_API void KRGfxPrint(int32_t x, int32_t y, uint32_t colour, const char* pStr);
 
 KR_EXTERN_C_END

@@ -362,6 +362,16 @@ bool Device::ReadBackBuffer(std::vector<uint32_t>* pixels) {
     return true;
 }
 
+bool Device::ReadBackPixel(int x, int y, uint32_t* pixel) {
+    if (x < 0 || y < 0 || x >= (int)width_ || y >= (int)height_) return false;
+    Flush();
+    if (!MakeCurrent()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glReadPixels(x, y, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixel);
+    if (opaque_) *pixel |= 0xFF000000u;
+    return true;
+}
+
 // ---- resources ---------------------------------------------------------------
 
 HRESULT Device::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF,

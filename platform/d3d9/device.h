@@ -123,6 +123,8 @@ public:
     // ---- for the test controls ----
     // The back buffer as 0xAARRGGBB, top row first.
     bool ReadBackBuffer(std::vector<uint32_t>* pixels);
+    // One pixel of it; waits for every draw before.
+    bool ReadBackPixel(int x, int y, uint32_t* pixel);
     void SetKeepPresented(bool keep) { keepPresented_ = keep; }
     // The window's pixels at the last Present made while keeping was on,
     // 0xAARRGGBB, top row first.

@@ -75,23 +75,25 @@ std::string VertexSource(const ProgramKey& key) {
     s += "in vec3 aPosition;\nin vec4 aDiffuse;\nin vec2 aTexCoord;\n";
     s += "uniform mat4 uWorldViewProj;\nuniform vec2 uHalfPixel;\n";
     s += key.flat ? "flat out vec4 vDiffuse;\n" : "out vec4 vDiffuse;\n";
-    s += "out vec2 vTexCoord;\n";
+    // Untextured programs carry no texture coordinates: one varying less
+    // for every triangle to set up and every pixel to interpolate.
+    if (key.textured) s += "out vec2 vTexCoord;\n";
     s +=
         "void main() {\n"
         "    vec4 p = uWorldViewProj * vec4(aPosition, 1.0);\n"
         "    gl_Position = vec4(p.x + uHalfPixel.x * p.w,\n"
         "                       uHalfPixel.y * p.w - p.y,\n"
         "                       2.0 * p.z - p.w, p.w);\n"
-        "    vDiffuse = aDiffuse;\n"
-        "    vTexCoord = aTexCoord;\n"
-        "}\n";
+        "    vDiffuse = aDiffuse;\n";
+    if (key.textured) s += "    vTexCoord = aTexCoord;\n";
+    s += "}\n";
     return s;
 }
 
 std::string FragmentSource(const ProgramKey& key) {
     std::string s = "#version 330 core\n";
     s += key.flat ? "flat in vec4 vDiffuse;\n" : "in vec4 vDiffuse;\n";
-    s += "in vec2 vTexCoord;\n";
+    if (key.textured) s += "in vec2 vTexCoord;\n";
     s += "uniform sampler2D uTexture;\nuniform vec4 uTextureFactor;\n";
     s += "uniform vec4 uConstant;\nuniform float uAlphaRef;\n";
     s += "out vec4 oColour;\n";

@@ -78,8 +78,8 @@ extern "C" D3DXMATRIX* D3DXMatrixLookAtRH(D3DXMATRIX* pOut,
     return pOut;
 }
 
-extern "C" D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* pOut, float x,
-                                             float y, float z) {
+extern "C" D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* pOut, float x, float y,
+                                             float z) {
     if (!pOut) return pOut;
     const float m[4][4] = {
         {1.0f, 0.0f, 0.0f, 0.0f},

@@ -39,8 +39,9 @@ using kr::d3dx9::kGlyphRows;
 using kr::d3dx9::kGlyphWidth;
 
 constexpr int kAtlasColumns = 16;
-constexpr UINT kAtlasWidth = kAtlasColumns * kGlyphWidth;                // 128
-constexpr UINT kAtlasHeight = kGlyphCount / kAtlasColumns * kGlyphHeight;  // 256
+constexpr UINT kAtlasWidth = kAtlasColumns * kGlyphWidth;  // 128
+constexpr UINT kAtlasHeight =
+    kGlyphCount / kAtlasColumns * kGlyphHeight;  // 256
 constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 // Any depth inside the clip volume will do: depth testing is off.
 constexpr float kTextDepth = 0.5f;
@@ -80,14 +81,10 @@ struct StageStateValue {
     DWORD value;
 };
 const StageStateValue kStageStates[] = {
-    {0, D3DTSS_COLOROP, D3DTOP_MODULATE},
-    {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
-    {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE},
-    {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
-    {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE},
-    {0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
-    {1, D3DTSS_COLOROP, D3DTOP_DISABLE},
-    {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
+    {0, D3DTSS_COLOROP, D3DTOP_MODULATE}, {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
+    {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE}, {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
+    {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE}, {0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
+    {1, D3DTSS_COLOROP, D3DTOP_DISABLE},  {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
 };
 
 // One texel per pixel, exactly: point sampling, and no wrap-around at the
@@ -104,8 +101,10 @@ const SamplerStateValue kSamplerStates[] = {
     {D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP},
 };
 
-constexpr size_t kRenderStateCount = sizeof kRenderStates / sizeof kRenderStates[0];
-constexpr size_t kStageStateCount = sizeof kStageStates / sizeof kStageStates[0];
+constexpr size_t kRenderStateCount =
+    sizeof kRenderStates / sizeof kRenderStates[0];
+constexpr size_t kStageStateCount =
+    sizeof kStageStates / sizeof kStageStates[0];
 constexpr size_t kSamplerStateCount =
     sizeof kSamplerStates / sizeof kSamplerStates[0];
 const D3DTRANSFORMSTATETYPE kTransforms[] = {D3DTS_WORLD, D3DTS_VIEW,
@@ -134,7 +133,9 @@ D3DMATRIX Identity() {
     return m;
 }
 
-bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+bool IsLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
 
 // A pixel rectangle, edges as 64-bit values so that no rectangle a game can
 // pass overflows while the text is laid out.
@@ -237,9 +238,12 @@ void Font::AddGlyph(uint8_t glyph, int64_t x, int64_t y, const Box& clip,
     float v0 = (float)(atlasY + shown.top) / kAtlasHeight;
     float v1 = (float)(atlasY + shown.bottom) / kAtlasHeight;
     const Vertex quad[6] = {
-        {x0, y0, kTextDepth, colour, u0, v0}, {x1, y0, kTextDepth, colour, u1, v0},
-        {x0, y1, kTextDepth, colour, u0, v1}, {x1, y0, kTextDepth, colour, u1, v0},
-        {x1, y1, kTextDepth, colour, u1, v1}, {x0, y1, kTextDepth, colour, u0, v1},
+        {x0, y0, kTextDepth, colour, u0, v0},
+        {x1, y0, kTextDepth, colour, u1, v0},
+        {x0, y1, kTextDepth, colour, u0, v1},
+        {x1, y0, kTextDepth, colour, u1, v0},
+        {x1, y1, kTextDepth, colour, u1, v1},
+        {x0, y1, kTextDepth, colour, u0, v1},
     };
     vertices_.insert(vertices_.end(), quad, quad + 6);
 }
@@ -268,7 +272,8 @@ INT Font::DrawTextA(ID3DXSprite* pSprite, LPCSTR pString, INT Count,
         top = rect.bottom - height;
     else if (Format & DT_VCENTER)
         top = rect.top + (rect.bottom - rect.top - height) / 2;
-    INT drawnHeight = (INT)std::clamp<int64_t>(top - rect.top + height, 0, INT32_MAX);
+    INT drawnHeight =
+        (INT)std::clamp<int64_t>(top - rect.top + height, 0, INT32_MAX);
     if (lines_.empty() || (Color >> 24) == 0) return drawnHeight;
 
     D3DVIEWPORT9 viewport = {};
@@ -315,7 +320,8 @@ INT Font::DrawTextA(ID3DXSprite* pSprite, LPCSTR pString, INT Count,
 void Font::Submit() {
     IDirect3DDevice9* d = device_;
     D3DMATRIX savedTransforms[3];
-    for (int i = 0; i < 3; ++i) d->GetTransform(kTransforms[i], &savedTransforms[i]);
+    for (int i = 0; i < 3; ++i)
+        d->GetTransform(kTransforms[i], &savedTransforms[i]);
     DWORD savedRender[kRenderStateCount];
     for (size_t i = 0; i < kRenderStateCount; ++i)
         d->GetRenderState(kRenderStates[i].state, &savedRender[i]);
@@ -349,7 +355,8 @@ void Font::Submit() {
                                     kStageStates[i].value);
     for (size_t i = 0; i < kSamplerStateCount; ++i)
         if (savedSampler[i] != kSamplerStates[i].value)
-            d->SetSamplerState(0, kSamplerStates[i].type, kSamplerStates[i].value);
+            d->SetSamplerState(0, kSamplerStates[i].type,
+                               kSamplerStates[i].value);
     if (savedFvf != kFvf) d->SetFVF(kFvf);
     if (savedTexture != atlas_) d->SetTexture(0, atlas_);
 
@@ -369,7 +376,8 @@ void Font::Submit() {
     for (size_t i = 0; i < kRenderStateCount; ++i)
         if (savedRender[i] != kRenderStates[i].value)
             d->SetRenderState(kRenderStates[i].state, savedRender[i]);
-    for (int i = 0; i < 3; ++i) d->SetTransform(kTransforms[i], &savedTransforms[i]);
+    for (int i = 0; i < 3; ++i)
+        d->SetTransform(kTransforms[i], &savedTransforms[i]);
 }
 
 // White texels whose alpha is the glyph's coverage, so that the stage's
@@ -377,9 +385,9 @@ void Font::Submit() {
 HRESULT CreateAtlas(IDirect3DDevice9* device, IDirect3DTexture9** atlas) {
     *atlas = nullptr;
     IDirect3DTexture9* texture = nullptr;
-    HRESULT hr = device->CreateTexture(kAtlasWidth, kAtlasHeight, 1, 0,
-                                       D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                       &texture, nullptr);
+    HRESULT hr =
+        device->CreateTexture(kAtlasWidth, kAtlasHeight, 1, 0, D3DFMT_A8R8G8B8,
+                              D3DPOOL_MANAGED, &texture, nullptr);
     if (hr < 0 || !texture) return hr < 0 ? hr : E_FAIL;
     D3DLOCKED_RECT locked = {};
     hr = texture->LockRect(0, &locked, nullptr, 0);
@@ -391,7 +399,8 @@ HRESULT CreateAtlas(IDirect3DDevice9* device, IDirect3DTexture9** atlas) {
         uint32_t* row = reinterpret_cast<uint32_t*>(
             static_cast<uint8_t*>(locked.pBits) + (size_t)y * locked.Pitch);
         for (UINT x = 0; x < kAtlasWidth; ++x) {
-            int glyph = (int)(y / kGlyphHeight) * kAtlasColumns + x / kGlyphWidth;
+            int glyph =
+                (int)(y / kGlyphHeight) * kAtlasColumns + x / kGlyphWidth;
             uint8_t bits = kGlyphRows[glyph][y % kGlyphHeight];
             bool lit = bits & (0x80u >> (x % kGlyphWidth));
             row[x] = lit ? 0xFFFFFFFFu : 0x00FFFFFFu;

@@ -24,7 +24,9 @@ namespace kr::image {
 
 // ---- Image ----
 
-Image::~Image() { free(pixels_); }
+Image::~Image() {
+    free(pixels_);
+}
 
 Image::Image(Image&& other) noexcept
     : pixels_(std::exchange(other.pixels_, nullptr)),
@@ -57,7 +59,9 @@ bool Image::Allocate(uint32_t width, uint32_t height) {
     return true;
 }
 
-void Image::Reset() { Adopt(nullptr, 0, 0); }
+void Image::Reset() {
+    Adopt(nullptr, 0, 0);
+}
 
 // ---- Recognising and decoding ----
 
@@ -71,7 +75,9 @@ bool StartsWith(const void* data, size_t size, const uint8_t* prefix,
     return size >= length && memcmp(data, prefix, length) == 0;
 }
 
-uint32_t ReadLe16(const uint8_t* p) { return p[0] | (uint32_t)p[1] << 8; }
+uint32_t ReadLe16(const uint8_t* p) {
+    return p[0] | (uint32_t)p[1] << 8;
+}
 uint32_t ReadLe32(const uint8_t* p) {
     return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
            (uint32_t)p[3] << 24;
@@ -130,10 +136,17 @@ Status Decode(const void* data, size_t size, Image* out) {
     out->Reset();
     Status status = Status::kUnknownFormat;
     switch (Sniff(data, size)) {
-        case Format::kPng: status = DecodePng(data, size, out); break;
-        case Format::kJpeg: status = DecodeJpeg(data, size, out); break;
-        case Format::kBmp: status = DecodeBmp(data, size, out); break;
-        case Format::kUnknown: break;
+        case Format::kPng:
+            status = DecodePng(data, size, out);
+            break;
+        case Format::kJpeg:
+            status = DecodeJpeg(data, size, out);
+            break;
+        case Format::kBmp:
+            status = DecodeBmp(data, size, out);
+            break;
+        case Format::kUnknown:
+            break;
     }
     if (status != Status::kOk) out->Reset();
     return status;
@@ -196,16 +209,26 @@ Status WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
 
 const char* StatusName(Status status) {
     switch (status) {
-        case Status::kOk: return "ok";
-        case Status::kNotFound: return "not found";
-        case Status::kReadError: return "read error";
-        case Status::kFileTooLarge: return "file too large";
-        case Status::kUnknownFormat: return "unknown format";
-        case Status::kTooLarge: return "too large";
-        case Status::kEmpty: return "empty";
-        case Status::kCorrupt: return "corrupt";
-        case Status::kNoMemory: return "no memory";
-        case Status::kWriteError: return "write error";
+        case Status::kOk:
+            return "ok";
+        case Status::kNotFound:
+            return "not found";
+        case Status::kReadError:
+            return "read error";
+        case Status::kFileTooLarge:
+            return "file too large";
+        case Status::kUnknownFormat:
+            return "unknown format";
+        case Status::kTooLarge:
+            return "too large";
+        case Status::kEmpty:
+            return "empty";
+        case Status::kCorrupt:
+            return "corrupt";
+        case Status::kNoMemory:
+            return "no memory";
+        case Status::kWriteError:
+            return "write error";
     }
     return "?";
 }

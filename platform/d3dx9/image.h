@@ -39,7 +39,7 @@ enum class Status {
     kEmpty,          // declared width or height of 0
     kCorrupt,        // malformed or truncated data
     kNoMemory,
-    kWriteError,     // the output file could not be written
+    kWriteError,  // the output file could not be written
 };
 
 // Decoded texels, rows top first, no gaps between rows. Owns its memory.

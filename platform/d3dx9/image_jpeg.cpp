@@ -17,7 +17,7 @@
  */
 #include <setjmp.h>
 #include <stdio.h>
-
+// jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
 #include "d3dx9/image.h"
@@ -83,24 +83,24 @@ Status DecodeJpeg(const void* data, size_t size, Image* out) {
         return status;
     }
     jpeg_create_decompress(&cinfo);
+    // Every refusal leaves through the error handler, so that one place
+    // destroys the decompressor.
+    auto refuse = [&](Status reason) {
+        status = reason;
+        OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+    };
     cinfo.mem->max_memory_to_use = kWorkMemoryLimit;
     cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, static_cast<const unsigned char*>(data),
                  (unsigned long)size);
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) OnError((j_common_ptr)&cinfo);
-
-    if (cinfo.image_width == 0 || cinfo.image_height == 0) {
-        status = Status::kEmpty;
-        OnError((j_common_ptr)&cinfo);
-    }
-    if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide) {
-        status = Status::kTooLarge;
-        OnError((j_common_ptr)&cinfo);
-    }
-    if (!SupportedColourSpace(cinfo.jpeg_color_space)) {
-        status = Status::kUnknownFormat;
-        OnError((j_common_ptr)&cinfo);
-    }
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        refuse(Status::kCorrupt);
+    if (cinfo.image_width == 0 || cinfo.image_height == 0)
+        refuse(Status::kEmpty);
+    if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide)
+        refuse(Status::kTooLarge);
+    if (!SupportedColourSpace(cinfo.jpeg_color_space))
+        refuse(Status::kUnknownFormat);
     cinfo.out_color_space = kTexelSpace;
     cinfo.scale_num = cinfo.scale_denom = 1;
     // Smoothing guesses the coefficients that later scans of a progressive
@@ -112,15 +112,13 @@ Status DecodeJpeg(const void* data, size_t size, Image* out) {
     if (cinfo.output_width != cinfo.image_width ||
         cinfo.output_height != cinfo.image_height ||
         cinfo.output_components != 4)
-        OnError((j_common_ptr)&cinfo);
-    if (!out->Allocate(cinfo.output_width, cinfo.output_height)) {
-        status = Status::kNoMemory;
-        OnError((j_common_ptr)&cinfo);
-    }
+        refuse(Status::kCorrupt);
+    if (!out->Allocate(cinfo.output_width, cinfo.output_height))
+        refuse(Status::kNoMemory);
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(
             out->pixels() + (size_t)cinfo.output_scanline * cinfo.output_width);
-        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) OnError((j_common_ptr)&cinfo);
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) refuse(Status::kCorrupt);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

@@ -71,7 +71,8 @@ Status DecodePng(const void* data, size_t size, Image* out) {
     if (!ctx) return Status::kNoMemory;
     spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide);
     spng_set_chunk_limits(ctx.get(), kChunkSizeLimit, kChunkCacheLimit);
-    if (spng_set_png_buffer(ctx.get(), data, size) != 0) return Status::kCorrupt;
+    if (spng_set_png_buffer(ctx.get(), data, size) != 0)
+        return Status::kCorrupt;
 
     struct spng_ihdr ihdr;
     if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return Status::kCorrupt;
@@ -108,7 +109,8 @@ Status EncodePng(const void* texels, uint32_t width, uint32_t height,
         static_cast<uint8_t*>(malloc(rowBytes * height)), &free);
     if (!rgba) return Status::kNoMemory;
     for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(texels) + y * pitchBytes;
+        const uint8_t* row =
+            static_cast<const uint8_t*>(texels) + y * pitchBytes;
         uint8_t* dst = rgba.get() + y * rowBytes;
         for (uint32_t x = 0; x < width; ++x) {
             uint32_t argb;

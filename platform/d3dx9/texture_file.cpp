@@ -27,16 +27,21 @@ using kr::image::Status;
 
 HRESULT ToHresult(Status status) {
     switch (status) {
-        case Status::kOk: return D3D_OK;
-        case Status::kNotFound: return D3DERR_NOTFOUND;
-        case Status::kNoMemory: return E_OUTOFMEMORY;
+        case Status::kOk:
+            return D3D_OK;
+        case Status::kNotFound:
+            return D3DERR_NOTFOUND;
+        case Status::kNoMemory:
+            return E_OUTOFMEMORY;
         case Status::kReadError:
-        case Status::kWriteError: return E_FAIL;
+        case Status::kWriteError:
+            return E_FAIL;
         case Status::kFileTooLarge:
         case Status::kUnknownFormat:
         case Status::kTooLarge:
         case Status::kEmpty:
-        case Status::kCorrupt: return D3DXERR_INVALIDDATA;
+        case Status::kCorrupt:
+            return D3DXERR_INVALIDDATA;
     }
     return E_FAIL;
 }

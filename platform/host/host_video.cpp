@@ -17,7 +17,9 @@ namespace {
 enum class VideoState { kUntried, kReady, kFailed };
 VideoState sVideo = VideoState::kUntried;
 bool sGLLoaded = false;  // our own reference on SDL's GL library
-std::vector<Window*> sWindows;
+// Windows live until they are destroyed or the process ends; the list is
+// never torn down at exit, so a window the game leaves open stays reachable.
+std::vector<Window*>& sWindows = *new std::vector<Window*>;
 
 bool HaveDisplay() {
     const char* x11 = getenv("DISPLAY");

@@ -33,9 +33,10 @@ Image ReadBackBuffer(IDirect3DDevice9* device) {
 }
 
 uint32_t ReadBackBufferPixel(int x, int y, IDirect3DDevice9* device) {
-    Image image = ReadBackBuffer(device);
-    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
-    return image.At(x, y);
+    uint32_t pixel = 0;
+    d3d9::Device* d = Resolve(device);
+    if (!d || !d->ReadBackPixel(x, y, &pixel)) return 0;
+    return pixel;
 }
 
 void KeepPresentedFrames(bool keep, IDirect3DDevice9* device) {

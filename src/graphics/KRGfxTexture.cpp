@@ -57,7 +57,7 @@ KR_API KRGfxTexture* KRGfxTextureLoadFromMemory(const uint32_t* pixels,
     // The game's rows are packed; the texture's may be wider apart.
     const size_t rowBytes = (size_t)width * sizeof(uint32_t);
     for (uint32_t r = 0; r < height; ++r) {
-        memcpy(static_cast<uint8_t*>(locked.pBits) + (size_t)r * rowBytes,
+        memcpy(static_cast<uint8_t*>(locked.pBits) + (size_t)r * locked.Pitch,
                pixels + (size_t)r * width, rowBytes);
     }
     texture->pTex->UnlockRect(0);

@@ -23,10 +23,19 @@
 
 #include "common/KRDiag.h"
 #include "math/KRMathRound.h"
+#include "math/KRMathWide.h"
 
 using kr::math::Dot;
+using kr::math::Double2;
 using kr::math::EPSILON;
+using kr::math::Float2;
+using kr::math::Load;
+using kr::math::Reciprocal;
+using kr::math::Round;
 using kr::math::Sqrt;
+using kr::math::Store;
+using kr::math::Sum;
+using kr::math::Widen;
 
 namespace {
 
@@ -73,58 +82,119 @@ KR_MATH_INLINE float SegmentDistance(const KRVec2 &p, const KRVec2 &p0, const KR
 // Half of a full size, held as a float.
 inline float Half(float size) { return size * 0.5f; }
 
+// The swept tests work on Float2 / Double2 pairs (KRMathWide.h): the same
+// operations as the scalar formulas, both components at once.
+
 // Whether a point on the segment's line lies between the perpendiculars
 // through p0 and p1, ends included.
-KR_MATH_INLINE bool WithinSegment(const KRLineSegment2D &seg, float x, float y) {
-    const float ax = seg.p1.x - seg.p0.x, ay = seg.p1.y - seg.p0.y;
-    const float bx = x - seg.p0.x, by = y - seg.p0.y;
-    if (Dot(ax, ay, bx, by) < 0.0f) return false;  // beyond p0
-    const float cx = seg.p0.x - seg.p1.x, cy = seg.p0.y - seg.p1.y;
-    const float ex = x - seg.p1.x, ey = y - seg.p1.y;
-    return !(Dot(cx, cy, ex, ey) < 0.0f);  // not beyond p1
+KR_MATH_INLINE bool WithinSegment(const KRLineSegment2D &seg, Float2 point) {
+    const Float2 p0 = Load(seg.p0), p1 = Load(seg.p1);
+    if (Dot(Widen(p1 - p0), Widen(point - p0)) < 0.0f) return false;  // beyond p0
+    return !(Dot(Widen(p0 - p1), Widen(point - p1)) < 0.0f);         // beyond p1
 }
 
-// The contact time along the move v from start, given the numerator of the
-// line equation: shared by the point and circle sweeps against a segment,
-// which differ only in the offset of the contact line. Returns -1.0 (and
-// writes nothing) when the contact is off the segment.
-KR_MATH_INLINE float SweepToSegmentLine(const KRVec2 &start, float vx, float vy,
-                         double numerator, float nv,
-                         const KRLineSegment2D &seg, KRVec2 *pInter) {
-    const float t = (float)(numerator / nv);
-    const float ix = (float)(start.x + (double)vx * t);
-    const float iy = (float)(start.y + (double)vy * t);
-    if (!WithinSegment(seg, ix, iy)) return -1.0f;
-    pInter->x = ix;
-    pInter->y = iy;
+// A move against a segment's line: where the move starts, which way it goes
+// and how the normal sees it.
+struct LineSweep {
+    Float2 start, end;
+    Double2 normal, startWide, move;  // move = end - start, widened
+    float dS, dE, nv;                 // normal . start, . end, . move
+};
+
+KR_MATH_INLINE LineSweep BeginLineSweep(const KRVec2 &start, const KRVec2 &end,
+                                        const KRLineSegment2D &seg) {
+    LineSweep sweep;
+    sweep.start = Load(start);
+    sweep.end = Load(end);
+    sweep.normal = Widen(Load(seg.normal));
+    sweep.startWide = Widen(sweep.start);
+    sweep.move = Widen(sweep.end - sweep.start);
+    sweep.dS = Dot(sweep.normal, sweep.startWide);
+    sweep.dE = Dot(sweep.normal, Widen(sweep.end));
+    sweep.nv = Dot(sweep.normal, sweep.move);
+    return sweep;
+}
+
+// The contact at t = numerator / nv, shared by the point and the circle,
+// which differ only in the numerator (the circle's contact line is moved by
+// its radius). Off the segment: -1.0, nothing written.
+KR_MATH_INLINE float EndLineSweep(const LineSweep &sweep, double numerator,
+                                  const KRLineSegment2D &seg, KRVec2 *pInter,
+                                  Float2 &inter) {
+    const float t = (float)(numerator / sweep.nv);
+    inter = Round(sweep.startWide + sweep.move * Widen(t));
+    if (!WithinSegment(seg, inter)) return -1.0f;
+    Store(pInter, inter);
     return t;
+}
+
+KR_MATH_INLINE float PointSweep(const KRVec2 &start, const KRVec2 &end,
+                                const KRLineSegment2D &seg, KRVec2 *pInter,
+                                Float2 &inter) {
+    const LineSweep sweep = BeginLineSweep(start, end, seg);
+    const float nDotP0 = seg.nDotP0;
+    // Strictly on one side for the whole move; an end on the line passes.
+    if (sweep.dS < nDotP0 && sweep.dE < nDotP0) return -1.0f;
+    if (sweep.dS > nDotP0 && sweep.dE > nDotP0) return -1.0f;
+    if (fabsf(sweep.nv) < EPSILON) return -1.0f;  // parallel, or no move
+
+    // The side tests read nDotP0, the contact time normal . p0, so a record
+    // filled by hand is used with whatever it holds. A start on the line
+    // heading to the back gives t = -0.
+    const float nP0 = Dot(sweep.normal, Widen(Load(seg.p0)));
+    return EndLineSweep(sweep, (double)nP0 - sweep.dS, seg, pInter, inter);
+}
+
+KR_MATH_INLINE float CircleSweep(const KRVec2 &start, const KRVec2 &end,
+                                 float radius, const KRLineSegment2D &seg,
+                                 KRVec2 *pInter, Float2 &inter) {
+    const LineSweep sweep = BeginLineSweep(start, end, seg);
+    const float nDotP0 = seg.nDotP0;
+    // Heights above the line, unrounded, against the radius.
+    const double hS = (double)sweep.dS - nDotP0, hE = (double)sweep.dE - nDotP0;
+    const double r = radius;
+    if (hS < -r && hE < -r) return -1.0f;
+    if (hS > r && hE > r) return -1.0f;
+    if (fabsf(sweep.nv) < EPSILON) return -1.0f;
+
+    // The contact line is the segment's line moved by the radius toward the
+    // start (a start on the line counts as the front). Only the centre is
+    // held against the segment's ends, so a circle that would meet the
+    // segment at an end point from beyond it misses. A start within the
+    // radius of the line can give t < 0 or t > 1.
+    const float side = sweep.dS - nDotP0;
+    const float offset = (side < 0.0f) ? -radius : radius;
+    const float nP0 = Dot(sweep.normal, Widen(Load(seg.p0)));
+    return EndLineSweep(sweep, (double)nP0 - sweep.dS + offset, seg, pInter,
+                        inter);
 }
 
 // The part of a move beyond the contact, end - inter, mirrored in the line
 // of unit normal n.
-KR_MATH_INLINE void ReflectOnLine(const KRVec2 &end, const KRVec2 &inter, const KRVec2 &n,
-                   KRVec2 *pReflect) {
-    const float rx = end.x - inter.x, ry = end.y - inter.y;
-    const float d = Dot(n.x, n.y, rx, ry);
-    const float px = d * n.x, py = d * n.y;
-    pReflect->x = (float)((double)rx - 2.0 * px);
-    pReflect->y = (float)((double)ry - 2.0 * py);
+KR_MATH_INLINE void ReflectOnLine(const KRVec2 &end, Float2 inter,
+                                  const KRVec2 &normal, KRVec2 *pReflect) {
+    const Float2 n = Load(normal);
+    const Double2 r = Widen(Load(end) - inter);
+    const float d = Dot(Widen(n), r);
+    const Double2 p = Widen(n * d);  // the products d * n, held as floats
+    Store(pReflect, Round(r - Widen(2.0f) * p));
 }
 
 // The first crossing of a moving point with a circle's edge, along the
 // move's whole line (so t may be negative). pInter is written once the
 // crossing is found, also when it lies beyond the end of the move.
-KR_MATH_INLINE float PointToCircle(const KRVec2 &start, const KRVec2 &end, const KRVec2 &ctr,
-                    float radius, KRVec2 *pInter) {
-    const float mx = ctr.x - start.x, my = ctr.y - start.y;
-    const float vx = end.x - start.x, vy = end.y - start.y;
+KR_MATH_INLINE float PointToCircle(Float2 start, Float2 end, Float2 ctr,
+                                   float radius, KRVec2 *pInter,
+                                   Float2 &inter) {
+    const Double2 m = Widen(ctr - start);
+    const Float2 v = end - start;
+    const Double2 vWide = Widen(v);
     // No guard on the length: a move of none gives NaN throughout.
-    const float len = Sqrt(Dot(vx, vy, vx, vy));
-    const float inv = kr::math::Reciprocal(len);
-    const float ux = vx * inv, uy = vy * inv;
-    const float proj = Dot(ux, uy, mx, my);  // centre ahead of the start
-    const float wx = start.x - ctr.x, wy = start.y - ctr.y;
-    const float dsq = Dot(wx, wy, wx, wy);
+    const float len = Sqrt(Dot(vWide, vWide));
+    const Double2 u = Widen(v * Reciprocal(len));
+    const float proj = Dot(u, m);  // how far ahead the centre lies
+    const Double2 w = Widen(start - ctr);
+    const float dsq = Dot(w, w);
     const float rsq = radius * radius;
 
     // Heading away from the centre from strictly inside the circle.
@@ -135,30 +205,25 @@ KR_MATH_INLINE float PointToCircle(const KRVec2 &start, const KRVec2 &end, const
 
     const float s = Sqrt(rsq - nsq);
     const float t = (float)(((double)proj - s) / len);
-    const float ix = (float)(start.x + (double)vx * t);
-    const float iy = (float)(start.y + (double)vy * t);
-    pInter->x = ix;
-    pInter->y = iy;
+    inter = Round(Widen(start) + vWide * Widen(t));
+    Store(pInter, inter);
 
     // Beyond the end of the move (t > 1): the point stays written.
-    const float ax = start.x - end.x, ay = start.y - end.y;
-    const float bx = ix - end.x, by = iy - end.y;
-    if ((double)ax * bx + (double)ay * by < 0.0) return -1.0f;
+    if (Sum(Widen(start - end) * Widen(inter - end)) < 0.0) return -1.0f;
     return t;
 }
 
 // The travelled part of a move, start - inter, mirrored in the tangent of
 // the circle at the contact point.
-KR_MATH_INLINE void ReflectOnCircle(const KRVec2 &start, const KRVec2 &inter,
-                     const KRVec2 &ctr, KRVec2 *pReflect) {
-    const float ox = inter.x - ctr.x, oy = inter.y - ctr.y;
-    const float inv = kr::math::Reciprocal(Sqrt(Dot(ox, oy, ox, oy)));
-    const float nx = ox * inv, ny = oy * inv;
-    const float rx = start.x - inter.x, ry = start.y - inter.y;
-    const float d = Dot(nx, ny, rx, ry);
+KR_MATH_INLINE void ReflectOnCircle(Float2 start, Float2 inter, Float2 ctr,
+                                    KRVec2 *pReflect) {
+    const Float2 o = inter - ctr;
+    const Double2 oWide = Widen(o);
+    const Double2 n = Widen(o * Reciprocal(Sqrt(Dot(oWide, oWide))));
+    const Double2 r = Widen(start - inter);
+    const float d = Dot(n, r);
     const float d2 = d + d;
-    pReflect->x = (float)((double)nx * d2 - rx);
-    pReflect->y = (float)((double)ny * d2 - ry);
+    Store(pReflect, Round(n * Widen(d2) - r));
 }
 
 }  // namespace
@@ -407,7 +472,7 @@ KR_API int KRBuildLineSegment2D(KRLineSegment2D *pSeg, const KRVec2 *pP0,
     // reciprocal of its length.
     const float nx = p0.y - p1.y;
     const float ny = -dx;
-    const float inv = kr::math::Reciprocal(Sqrt(Dot(nx, ny, nx, ny)));
+    const float inv = Reciprocal(Sqrt(Dot(nx, ny, nx, ny)));
     KRLineSegment2D seg;
     seg.p0 = p0;
     seg.p1 = p1;
@@ -425,30 +490,12 @@ KR_API float KRStaticPointToStaticLineSegment(const KRVec2 *pPos,
 
 /* ---- Swept collision ---------------------------------------------------- */
 
-// The side tests read nDotP0; the contact times recompute normal . p0, so a
-// record filled by hand is used with whatever it holds.
-
 KR_API float KRAnimatedPointToStaticLineSegment(const KRVec2 *pStart,
                                                 const KRVec2 *pEnd,
                                                 const KRLineSegment2D *pSeg,
                                                 KRVec2 *pInter) {
-    const KRVec2 start = *pStart, end = *pEnd;
-    const KRVec2 n = pSeg->normal;
-    const float nDotP0 = pSeg->nDotP0;
-    const float dS = Dot(n.x, n.y, start.x, start.y);
-    const float dE = Dot(n.x, n.y, end.x, end.y);
-    // Strictly on one side for the whole move; an end on the line passes.
-    if (dS < nDotP0 && dE < nDotP0) return -1.0f;
-    if (dS > nDotP0 && dE > nDotP0) return -1.0f;
-
-    const float vx = end.x - start.x, vy = end.y - start.y;
-    const float nv = Dot(n.x, n.y, vx, vy);
-    if (fabsf(nv) < EPSILON) return -1.0f;  // parallel, or no move
-
-    // A start on the line heading to the back gives t = -0.
-    const float nP0 = Dot(n.x, n.y, pSeg->p0.x, pSeg->p0.y);
-    return SweepToSegmentLine(start, vx, vy, (double)nP0 - dS, nv, *pSeg,
-                              pInter);
+    Float2 inter;
+    return PointSweep(*pStart, *pEnd, *pSeg, pInter, inter);
 }
 
 KR_API float KRAnimatedCircleToStaticLineSegment(const KRVec2 *pStart,
@@ -456,39 +503,18 @@ KR_API float KRAnimatedCircleToStaticLineSegment(const KRVec2 *pStart,
                                                  float radius,
                                                  const KRLineSegment2D *pSeg,
                                                  KRVec2 *pInter) {
-    const KRVec2 start = *pStart, end = *pEnd;
-    const KRVec2 n = pSeg->normal;
-    const float nDotP0 = pSeg->nDotP0;
-    const float dS = Dot(n.x, n.y, start.x, start.y);
-    const float dE = Dot(n.x, n.y, end.x, end.y);
-    // Heights above the line, unrounded, against the radius.
-    const double hS = (double)dS - nDotP0, hE = (double)dE - nDotP0;
-    const double r = radius;
-    if (hS < -r && hE < -r) return -1.0f;
-    if (hS > r && hE > r) return -1.0f;
-
-    const float vx = end.x - start.x, vy = end.y - start.y;
-    const float nv = Dot(n.x, n.y, vx, vy);
-    if (fabsf(nv) < EPSILON) return -1.0f;
-
-    // The contact line is the segment's line moved by the radius toward the
-    // start. Only the centre is tested against the segment's ends, so a
-    // circle that would meet the segment at an end point from beyond misses.
-    // A start within the radius of the line can give t < 0 or t > 1.
-    const float side = dS - nDotP0;
-    const float offset = (side < 0.0f) ? -radius : radius;
-    const float nP0 = Dot(n.x, n.y, pSeg->p0.x, pSeg->p0.y);
-    return SweepToSegmentLine(start, vx, vy, (double)nP0 - dS + offset, nv,
-                              *pSeg, pInter);
+    Float2 inter;
+    return CircleSweep(*pStart, *pEnd, radius, *pSeg, pInter, inter);
 }
 
 KR_API float KRReflectAnimatedPointOnStaticLineSegment(
     const KRVec2 *pStart, const KRVec2 *pEnd, const KRLineSegment2D *pSeg,
     KRVec2 *pInter, KRVec2 *pReflect) {
     const KRVec2 end = *pEnd;
-    const float t = KRAnimatedPointToStaticLineSegment(pStart, pEnd, pSeg, pInter);
+    Float2 inter;
+    const float t = PointSweep(*pStart, end, *pSeg, pInter, inter);
     // No reflection for a miss nor for a contact at the very start.
-    if (t > 0.0f) ReflectOnLine(end, *pInter, pSeg->normal, pReflect);
+    if (t > 0.0f) ReflectOnLine(end, inter, pSeg->normal, pReflect);
     return t;
 }
 
@@ -496,9 +522,9 @@ KR_API float KRReflectAnimatedCircleOnStaticLineSegment(
     const KRVec2 *pStart, const KRVec2 *pEnd, float radius,
     const KRLineSegment2D *pSeg, KRVec2 *pInter, KRVec2 *pReflect) {
     const KRVec2 end = *pEnd;
-    const float t =
-        KRAnimatedCircleToStaticLineSegment(pStart, pEnd, radius, pSeg, pInter);
-    if (t > 0.0f) ReflectOnLine(end, *pInter, pSeg->normal, pReflect);
+    Float2 inter;
+    const float t = CircleSweep(*pStart, end, radius, *pSeg, pInter, inter);
+    if (t > 0.0f) ReflectOnLine(end, inter, pSeg->normal, pReflect);
     return t;
 }
 
@@ -506,7 +532,9 @@ KR_API float KRAnimatedPointToStaticCircle(const KRVec2 *pStart,
                                            const KRVec2 *pEnd,
                                            const KRVec2 *pCtr, float radius,
                                            KRVec2 *pInter) {
-    return PointToCircle(*pStart, *pEnd, *pCtr, radius, pInter);
+    Float2 inter;
+    return PointToCircle(Load(*pStart), Load(*pEnd), Load(*pCtr), radius,
+                         pInter, inter);
 }
 
 KR_API float KRReflectAnimatedPointOnStaticCircle(const KRVec2 *pStart,
@@ -514,9 +542,10 @@ KR_API float KRReflectAnimatedPointOnStaticCircle(const KRVec2 *pStart,
                                                   const KRVec2 *pCtr,
                                                   float radius, KRVec2 *pInter,
                                                   KRVec2 *pReflect) {
-    const KRVec2 start = *pStart, ctr = *pCtr;
-    const float t = PointToCircle(start, *pEnd, ctr, radius, pInter);
-    if (t > 0.0f) ReflectOnCircle(start, *pInter, ctr, pReflect);
+    const Float2 start = Load(*pStart), ctr = Load(*pCtr);
+    Float2 inter;
+    const float t = PointToCircle(start, Load(*pEnd), ctr, radius, pInter, inter);
+    if (t > 0.0f) ReflectOnCircle(start, inter, ctr, pReflect);
     return t;
 }
 
@@ -527,15 +556,19 @@ KR_API float KRAnimatedCircleToStaticCircle(const KRVec2 *pStart,
                                             const KRVec2 *pEnd, float radius0,
                                             const KRVec2 *pCtr1, float radius1,
                                             KRVec2 *pInter) {
-    return PointToCircle(*pStart, *pEnd, *pCtr1, radius0 + radius1, pInter);
+    Float2 inter;
+    return PointToCircle(Load(*pStart), Load(*pEnd), Load(*pCtr1),
+                         radius0 + radius1, pInter, inter);
 }
 
 KR_API float KRReflectAnimatedCircleOnStaticCircle(
     const KRVec2 *pStart, const KRVec2 *pEnd, float radius0,
     const KRVec2 *pCtr1, float radius1, KRVec2 *pInter, KRVec2 *pReflect) {
-    const KRVec2 start = *pStart, ctr = *pCtr1;
-    const float t = PointToCircle(start, *pEnd, ctr, radius0 + radius1, pInter);
-    if (t > 0.0f) ReflectOnCircle(start, *pInter, ctr, pReflect);
+    const Float2 start = Load(*pStart), ctr = Load(*pCtr1);
+    Float2 inter;
+    const float t = PointToCircle(start, Load(*pEnd), ctr, radius0 + radius1,
+                                  pInter, inter);
+    if (t > 0.0f) ReflectOnCircle(start, inter, ctr, pReflect);
     return t;
 }
 

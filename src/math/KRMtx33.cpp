@@ -13,9 +13,6 @@
 #include "KRMtx33.h"
 
 #include <math.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "math/KRMathRound.h"
 
@@ -229,21 +226,6 @@ KR_API void KRMtx33MultVec(KRVec2 *pResult, const KRMtx33 *pMtx,
 KR_API void KRMtx33MultVecArray(KRVec2 *pResult, const KRMtx33 *pMtx,
                                 const KRVec2 *pVec, int count) {
     const float(*m)[3] = pMtx->m;
-#if defined(__SSE2__)
-    // Both components at once in the two lanes of a double vector, with one
-    // conversion each way per vector (the conversions, not the arithmetic,
-    // bound this loop). The operations and their order are those of
-    // KRMtx33MultVec, so the bits are too.
-    const __m128d c0 = _mm_set_pd(m[1][0], m[0][0]);  // lanes: x low, y high
-    const __m128d c1 = _mm_set_pd(m[1][1], m[0][1]);
-    const __m128d c2 = _mm_set_pd(m[1][2], m[0][2]);
-    for (int i = 0; i < count; ++i) {
-        const __m128d v = _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd((const double *)&pVec[i])));
-        const __m128d x = _mm_unpacklo_pd(v, v), y = _mm_unpackhi_pd(v, v);
-        const __m128d r = _mm_add_pd(_mm_add_pd(_mm_mul_pd(c0, x), _mm_mul_pd(c1, y)), c2);
-        _mm_store_sd((double *)&pResult[i], _mm_castps_pd(_mm_cvtpd_ps(r)));
-    }
-#else
     const double m00 = m[0][0], m01 = m[0][1], m02 = m[0][2];
     const double m10 = m[1][0], m11 = m[1][1], m12 = m[1][2];
     for (int i = 0; i < count; ++i) {
@@ -251,7 +233,6 @@ KR_API void KRMtx33MultVecArray(KRVec2 *pResult, const KRMtx33 *pMtx,
         pResult[i].x = (float)(m00 * x + m01 * y + m02);
         pResult[i].y = (float)(m10 * x + m11 * y + m12);
     }
-#endif
 }
 
 KR_API void KRMtx33MultVecSR(KRVec2 *pResult, const KRMtx33 *pMtx,

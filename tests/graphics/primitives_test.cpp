@@ -2,6 +2,7 @@
 // like (pixels), blending and depth, and colour interpolation.
 #include <gtest/gtest.h>
 #include <math.h>
+#include <string.h>
 
 #include <functional>
 #include <string>

@@ -28,7 +28,7 @@ const uint32_t kThreeByTwo[6] = {0x11223344, 0x55667788, 0x99AABBCC,
 
 // The texels of a texture, read through its lock, rows packed.
 std::vector<uint32_t> Texels(IDirect3DTexture9* texture, UINT* width = nullptr,
-                             UINT* height = nullptr) {
+                             UINT* height = nullptr, INT* pitch = nullptr) {
     D3DSURFACE_DESC desc = {};
     texture->GetLevelDesc(0, &desc);
     if (width) *width = desc.Width;
@@ -40,6 +40,7 @@ std::vector<uint32_t> Texels(IDirect3DTexture9* texture, UINT* width = nullptr,
         return texels;
     }
     EXPECT_GE(locked.Pitch, static_cast<INT>(desc.Width * 4));
+    if (pitch) *pitch = locked.Pitch;
     for (UINT r = 0; r < desc.Height; ++r)
         memcpy(&texels[r * desc.Width],
                static_cast<const uint8_t*>(locked.pBits) + r * locked.Pitch,
@@ -90,6 +91,7 @@ TEST(GfxTexture, FromMemoryLandsRowByRowWhateverThePitch) {
     InFreshProcess([&] {
         kr::test::StartGraphics();
         const int fontTextures = kr::testing::LiveTextures();
+        bool widerPitch = false;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.width);
             KRGfxTexture* t = KRGfxTextureLoadFromMemory(c.texels, c.width, c.height);
@@ -97,13 +99,16 @@ TEST(GfxTexture, FromMemoryLandsRowByRowWhateverThePitch) {
             ASSERT_NE(t->pTex, nullptr);
             EXPECT_TRUE(AllZero(t->name, sizeof t->name));
             UINT w = 0, h = 0;
-            const auto texels = Texels(t->pTex, &w, &h);
+            INT pitch = 0;
+            const auto texels = Texels(t->pTex, &w, &h, &pitch);
+            widerPitch = widerPitch || pitch > static_cast<INT>(4 * c.width);
             EXPECT_EQ(w, c.width);
             EXPECT_EQ(h, c.height);
             EXPECT_EQ(texels,
                       std::vector<uint32_t>(c.texels, c.texels + c.width * c.height));
             KRGfxTextureUnload(t);
         }
+        EXPECT_TRUE(widerPitch) << "no case met a pitch wider than the row";
         EXPECT_EQ(kr::testing::LiveTextures(), fontTextures);
     });
 }

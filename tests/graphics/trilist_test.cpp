@@ -159,7 +159,7 @@ TEST(GfxTriList, EndCopiesTheStagedTrianglesAndStartsANewEmptyList) {
     });
 }
 
-TEST(GfxTriList, FullListOfEightThousandOneHundredNinetyTwoTriangles) {
+TEST(GfxTriList, HoldsUpToTheMostTriangles) {
     InFreshProcess([] {
         kr::test::StartGraphics();
         KRGfxTriStart();

@@ -218,6 +218,9 @@ TEST(Swept, PointAgainstCircle) {
         // rounded once (a float product first gives t = 0x3F2486DC).
         {{-9.25f, 1}, {4, 0.5f}, 0x3F2486DE, {FromBits(0xBF3C0502), FromBits(0x3F2DBC91)},
          {FromBits(0xBF7DE19E), FromBits(0x41076B59)}},
+        // The unit direction is held as floats (unrounded: t = 0x3EB0828E).
+        {{-5.5f, 0.75f}, {7.75f, -0.375f}, 0x3EB08289, {FromBits(0xBF6E9F34), FromBits(0x3EB96D26)},
+         {FromBits(0xC0686A3D), FromBits(0x403310F5)}},
     };
     for (const Sweep &c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.start.x << ", " << c.start.y << ") to ("

@@ -104,10 +104,11 @@ protected:
             for (size_t i = 0; i < lines[l].size(); ++i)
                 for (int row = 0; row < 16; ++row)
                     for (int column = 0; column < 8; ++column) {
-                        int px = x + 8 * (int)i + column, py = y + 16 * (int)l + row;
-                        if (px < clip.left || px >= clip.right || py < clip.top ||
-                            py >= clip.bottom || px < 0 || py < 0 || px >= kW ||
-                            py >= kH)
+                        int px = x + 8 * (int)i + column,
+                            py = y + 16 * (int)l + row;
+                        if (px < clip.left || px >= clip.right ||
+                            py < clip.top || py >= clip.bottom || px < 0 ||
+                            py < 0 || px >= kW || py >= kH)
                             continue;
                         if (GlyphBit((uint8_t)lines[l][i], column, row))
                             lit[(size_t)py * kW + px] = true;
@@ -115,11 +116,12 @@ protected:
         int wrong = 0;
         for (int py = 0; py < kH; ++py)
             for (int px = 0; px < kW; ++px) {
-                uint32_t expected = lit[(size_t)py * kW + px] ? colour : kBackground;
+                uint32_t expected =
+                    lit[(size_t)py * kW + px] ? colour : kBackground;
                 if (image.At(px, py) != expected && wrong++ < 5)
-                    ADD_FAILURE() << "pixel (" << px << ", " << py << ") is "
-                                  << std::hex << image.At(px, py) << ", expected "
-                                  << expected;
+                    ADD_FAILURE()
+                        << "pixel (" << px << ", " << py << ") is " << std::hex
+                        << image.At(px, py) << ", expected " << expected;
             }
         EXPECT_EQ(wrong, 0) << "pixels differ";
     }
@@ -140,17 +142,20 @@ TEST_F(Font, CreationKeepsTheDescriptionAndFailsCleanly) {
 
     const D3DXFONT_DESCA terminal = TerminalDesc();
     ID3DXFont* font = reinterpret_cast<ID3DXFont*>(1);
-    EXPECT_EQ(D3DXCreateFontIndirectA(nullptr, &terminal, &font), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateFontIndirectA(nullptr, &terminal, &font),
+              D3DERR_INVALIDCALL);
     EXPECT_EQ(font, nullptr);
-    EXPECT_EQ(D3DXCreateFontIndirectA(device_, nullptr, &font), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateFontIndirectA(device_, nullptr, &font),
+              D3DERR_INVALIDCALL);
     EXPECT_EQ(D3DXCreateFontIndirectA(device_, &terminal, nullptr),
               D3DERR_INVALIDCALL);
 
     // An armed failure of the font itself, or of its atlas texture or the
     // lock that fills it: a negative status, no font, no texture left.
     int textures = kr::testing::LiveTextures();
-    for (kr::fault::Op op : {kr::fault::Op::CreateFont, kr::fault::Op::CreateTexture,
-                             kr::fault::Op::TextureLockRect}) {
+    for (kr::fault::Op op :
+         {kr::fault::Op::CreateFont, kr::fault::Op::CreateTexture,
+          kr::fault::Op::TextureLockRect}) {
         kr::fault::FailNext(op);
         font = reinterpret_cast<ID3DXFont*>(1);
         EXPECT_LT(D3DXCreateFontIndirectA(device_, &terminal, &font), 0);
@@ -210,7 +215,9 @@ TEST_F(Font, TextIsCutAtTheRectangleAndTheViewport) {
         {"longer than the back buffer", Rect(30, 30, 4000, 4000)},
         {"empty rectangle", Rect(20, 20, 20, 40)},
     };
-    const std::string text = "W@\xDB" "gj\xB0|Q";
+    const std::string text =
+        "W@\xDB"
+        "gj\xB0|Q";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto image = Draw(text.c_str(), c.rect);
@@ -230,7 +237,8 @@ TEST_F(Font, LineBreaksStartANewLineAtTheLeftEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
         INT height = 0;
-        auto image = Draw(c.text, Rect(3, 1, kW, kH), 0, 0xFFFFFFFF, -1, &height);
+        auto image =
+            Draw(c.text, Rect(3, 1, kW, kH), 0, 0xFFFFFFFF, -1, &height);
         EXPECT_EQ(height, 16 * (INT)c.lines.size());
         ExpectText(image, c.lines, 3, 1, Rect(3, 1, kW, kH));
     }
@@ -266,9 +274,9 @@ TEST_F(Font, CountLimitsTheTextAndCalcRectMeasuresWithoutDrawing) {
 
     kr::testing::CaptureDraws(true, device_);
     RECT rect = Rect(5, 6, 7, 8);
-    EXPECT_EQ(font_->DrawTextA(nullptr, "ABC\nD", -1, &rect, DT_CALCRECT,
-                               0xFFFFFFFF),
-              32);
+    EXPECT_EQ(
+        font_->DrawTextA(nullptr, "ABC\nD", -1, &rect, DT_CALCRECT, 0xFFFFFFFF),
+        32);
     EXPECT_EQ(rect.left, 5);
     EXPECT_EQ(rect.top, 6);
     EXPECT_EQ(rect.right, 5 + 24);
@@ -287,7 +295,8 @@ TEST_F(Font, ColourTintsTheGlyphsAndAlphaBlendsThem) {
     // Half-transparent white over the background: halfway between (the
     // back buffer's own alpha is blended too, so only colour is compared).
     auto half = Draw("\xDB", Whole(), 0, 0x80FFFFFF);
-    EXPECT_TRUE(kr::test::SameColour(half.At(3, 3) | 0xFF000000, 0xFF878F97, 2));
+    EXPECT_TRUE(
+        kr::test::SameColour(half.At(3, 3) | 0xFF000000, 0xFF878F97, 2));
     EXPECT_EQ(half.At(9, 3), kBackground);
 
     // Alpha 0 draws nothing at all.
@@ -332,10 +341,12 @@ struct DeviceStates {
             d->GetRenderState((D3DRENDERSTATETYPE)i, &s.render[i]);
         for (DWORD st = 0; st < KR_D3D_STAGE_COUNT; ++st)
             for (DWORD i = 0; i < KR_D3DTSS_COUNT; ++i)
-                d->GetTextureStageState(st, (D3DTEXTURESTAGESTATETYPE)i, &s.stage[st][i]);
+                d->GetTextureStageState(st, (D3DTEXTURESTAGESTATETYPE)i,
+                                        &s.stage[st][i]);
         for (DWORD sm = 0; sm < KR_D3D_SAMPLER_COUNT; ++sm)
             for (DWORD i = 0; i < KR_D3DSAMP_COUNT; ++i)
-                d->GetSamplerState(sm, (D3DSAMPLERSTATETYPE)i, &s.sampler[sm][i]);
+                d->GetSamplerState(sm, (D3DSAMPLERSTATETYPE)i,
+                                   &s.sampler[sm][i]);
         d->GetFVF(&s.fvf);
         s.texture = nullptr;
         d->GetTexture(0, &s.texture);
@@ -348,8 +359,8 @@ TEST_F(Font, EveryDeviceStateIsLeftAsItWas) {
     // Once with the device's defaults, once with every state the text needs
     // set to something else, and a texture of the game's bound.
     IDirect3DTexture9* gameTexture = nullptr;
-    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                     &gameTexture, nullptr),
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8,
+                                     D3DPOOL_MANAGED, &gameTexture, nullptr),
               D3D_OK);
     D3DXMATRIX world, view, projection;
     D3DXMatrixTranslation(&world, 1, 2, 3);
@@ -364,21 +375,34 @@ TEST_F(Font, EveryDeviceStateIsLeftAsItWas) {
             device_->SetTransform(D3DTS_VIEW, &view);
             device_->SetTransform(D3DTS_PROJECTION, &projection);
             const std::pair<D3DRENDERSTATETYPE, DWORD> render[] = {
-                {D3DRS_ZENABLE, D3DZB_TRUE}, {D3DRS_ZWRITEENABLE, TRUE},
-                {D3DRS_CULLMODE, D3DCULL_CW}, {D3DRS_FILLMODE, D3DFILL_WIREFRAME},
-                {D3DRS_LIGHTING, TRUE}, {D3DRS_ALPHATESTENABLE, TRUE},
-                {D3DRS_ALPHABLENDENABLE, FALSE}, {D3DRS_BLENDOP, D3DBLENDOP_MAX},
-                {D3DRS_SRCBLEND, D3DBLEND_ONE}, {D3DRS_DESTBLEND, D3DBLEND_ONE},
-                {D3DRS_COLORWRITEENABLE, 0x7}, {D3DRS_SCISSORTESTENABLE, TRUE},
+                {D3DRS_ZENABLE, D3DZB_TRUE},
+                {D3DRS_ZWRITEENABLE, TRUE},
+                {D3DRS_CULLMODE, D3DCULL_CW},
+                {D3DRS_FILLMODE, D3DFILL_WIREFRAME},
+                {D3DRS_LIGHTING, TRUE},
+                {D3DRS_ALPHATESTENABLE, TRUE},
+                {D3DRS_ALPHABLENDENABLE, FALSE},
+                {D3DRS_BLENDOP, D3DBLENDOP_MAX},
+                {D3DRS_SRCBLEND, D3DBLEND_ONE},
+                {D3DRS_DESTBLEND, D3DBLEND_ONE},
+                {D3DRS_COLORWRITEENABLE, 0x7},
+                {D3DRS_SCISSORTESTENABLE, TRUE},
             };
-            for (auto [state, value] : render) device_->SetRenderState(state, value);
+            for (auto [state, value] : render)
+                device_->SetRenderState(state, value);
             for (DWORD stage : {0u, 1u}) {
-                device_->SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_ADD);
-                device_->SetTextureStageState(stage, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
-                device_->SetTextureStageState(stage, D3DTSS_COLORARG2, D3DTA_TEXTURE);
-                device_->SetTextureStageState(stage, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-                device_->SetTextureStageState(stage, D3DTSS_ALPHAARG1, D3DTA_TFACTOR);
-                device_->SetTextureStageState(stage, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+                device_->SetTextureStageState(stage, D3DTSS_COLOROP,
+                                              D3DTOP_ADD);
+                device_->SetTextureStageState(stage, D3DTSS_COLORARG1,
+                                              D3DTA_DIFFUSE);
+                device_->SetTextureStageState(stage, D3DTSS_COLORARG2,
+                                              D3DTA_TEXTURE);
+                device_->SetTextureStageState(stage, D3DTSS_ALPHAOP,
+                                              D3DTOP_SELECTARG2);
+                device_->SetTextureStageState(stage, D3DTSS_ALPHAARG1,
+                                              D3DTA_TFACTOR);
+                device_->SetTextureStageState(stage, D3DTSS_ALPHAARG2,
+                                              D3DTA_CURRENT);
             }
             device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
             device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
@@ -394,13 +418,17 @@ TEST_F(Font, EveryDeviceStateIsLeftAsItWas) {
 
         RECT rect = Rect(2, 3, kW, kH);
         device_->BeginScene();
-        EXPECT_EQ(font_->DrawTextA(nullptr, "Text", -1, &rect, 0, 0xFFFFFFFF), 16);
+        EXPECT_EQ(font_->DrawTextA(nullptr, "Text", -1, &rect, 0, 0xFFFFFFFF),
+                  16);
         device_->EndScene();
 
         DeviceStates after = DeviceStates::Read(device_);
-        EXPECT_EQ(memcmp(before.transforms, after.transforms, sizeof before.transforms), 0);
+        EXPECT_EQ(memcmp(before.transforms, after.transforms,
+                         sizeof before.transforms),
+                  0);
         for (DWORD i = 0; i < KR_D3DRS_COUNT; ++i)
-            EXPECT_EQ(after.render[i], before.render[i]) << "render state " << i;
+            EXPECT_EQ(after.render[i], before.render[i])
+                << "render state " << i;
         for (DWORD st = 0; st < KR_D3D_STAGE_COUNT; ++st)
             for (DWORD i = 0; i < KR_D3DTSS_COUNT; ++i)
                 EXPECT_EQ(after.stage[st][i], before.stage[st][i])

@@ -4,6 +4,7 @@
 // reading holds its cap. Run under the sanitizers, the malformed files also
 // show that refusal is clean.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,8 +12,6 @@
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "d3dx9/image.h"
 
@@ -49,7 +48,8 @@ std::string Hex(uint32_t value) {
 ::testing::AssertionResult TexelNear(uint32_t actual, uint32_t expected,
                                      int tolerance) {
     for (int shift = 0; shift < 32; shift += 8) {
-        int a = (int)(actual >> shift & 0xFF), e = (int)(expected >> shift & 0xFF);
+        int a = (int)(actual >> shift & 0xFF),
+            e = (int)(expected >> shift & 0xFF);
         if (abs(a - e) > tolerance)
             return ::testing::AssertionFailure()
                    << "texel " << Hex(actual) << ", expected " << Hex(expected)
@@ -71,30 +71,72 @@ TEST(ImageDecode, ValidFilesGiveTheirTexelsTopRowFirst) {
         int tolerance;
         std::vector<Texel> texels;
     } cases[] = {
-        {"rgba8_2x2.png", 2, 2, 0,
+        {"rgba8_2x2.png",
+         2,
+         2,
+         0,
          {{0, 0, kRed}, {1, 0, kGreen}, {0, 1, kBlue}, {1, 1, 0x80FFFFFF}}},
         // Named like a JPEG: the content decides.
-        {"png_content.jpg", 2, 2, 0,
+        {"png_content.jpg",
+         2,
+         2,
+         0,
          {{0, 0, kRed}, {1, 0, kGreen}, {0, 1, kBlue}, {1, 1, 0x80FFFFFF}}},
-        {"palette_trns_4x1.png", 4, 1, 0,
-         {{0, 0, kRed}, {1, 0, 0x8000FF00}, {2, 0, 0x000000FF}, {3, 0, kWhite}}},
+        {"palette_trns_4x1.png",
+         4,
+         1,
+         0,
+         {{0, 0, kRed},
+          {1, 0, 0x8000FF00},
+          {2, 0, 0x000000FF},
+          {3, 0, kWhite}}},
         // 16-bit samples keep their high byte; interlacing is undone.
-        {"rgb16_adam7_3x3.png", 3, 3, 0,
-         {{0, 0, kRed}, {1, 0, kGreen}, {2, 0, kBlue},
-          {0, 1, kWhite}, {1, 1, kBlack}, {2, 1, 0xFF808080},
-          {0, 2, 0xFFFFFF00}, {1, 2, 0xFF00FFFF}, {2, 2, 0xFFFF00FF}}},
-        {"gray8_8192x1.png", 8192, 1, 0,
+        {"rgb16_adam7_3x3.png",
+         3,
+         3,
+         0,
+         {{0, 0, kRed},
+          {1, 0, kGreen},
+          {2, 0, kBlue},
+          {0, 1, kWhite},
+          {1, 1, kBlack},
+          {2, 1, 0xFF808080},
+          {0, 2, 0xFFFFFF00},
+          {1, 2, 0xFF00FFFF},
+          {2, 2, 0xFFFF00FF}}},
+        {"gray8_8192x1.png",
+         8192,
+         1,
+         0,
          {{0, 0, 0xFF404040}, {8191, 0, 0xFF404040}}},
-        {"ycc_16x16.jpg", 16, 16, 3,
+        {"ycc_16x16.jpg",
+         16,
+         16,
+         3,
          {{3, 3, kRed}, {12, 3, kGreen}, {3, 12, kBlue}, {12, 12, kWhite}}},
-        {"progressive_16x16.jpg", 16, 16, 3,
+        {"progressive_16x16.jpg",
+         16,
+         16,
+         3,
          {{0, 0, kRed}, {15, 0, kGreen}, {0, 15, kBlue}, {15, 15, kWhite}}},
-        {"gray_16x16.jpg", 16, 16, 0,
-         {{0, 7, kBlack}, {8, 7, 0xFF404040}, {7, 8, 0xFF808080},
+        {"gray_16x16.jpg",
+         16,
+         16,
+         0,
+         {{0, 7, kBlack},
+          {8, 7, 0xFF404040},
+          {7, 8, 0xFF808080},
           {15, 15, kWhite}}},
-        {"rgb24_2x3.bmp", 2, 3, 0,
-         {{0, 0, kRed}, {1, 0, kGreen}, {0, 1, kBlue}, {1, 1, kWhite},
-          {0, 2, kBlack}, {1, 2, 0xFF808080}}},
+        {"rgb24_2x3.bmp",
+         2,
+         3,
+         0,
+         {{0, 0, kRed},
+          {1, 0, kGreen},
+          {0, 1, kBlue},
+          {1, 1, kWhite},
+          {0, 2, kBlack},
+          {1, 2, 0xFF808080}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -148,15 +190,16 @@ TEST(ImageDecode, MalformedFilesAreRefusedWithTheirReason) {
 TEST(ImageDecode, EveryPrefixOfAValidFileFailsOrDecodesCleanly) {
     // Truncation at every byte, for each format: the decoders must never
     // read past the data they were given (the sanitizers watch).
-    for (const char* file : {"rgba8_2x2.png", "progressive_16x16.jpg",
-                             "rgb24_2x3.bmp"}) {
+    for (const char* file :
+         {"rgba8_2x2.png", "progressive_16x16.jpg", "rgb24_2x3.bmp"}) {
         SCOPED_TRACE(file);
         std::vector<uint8_t> bytes = ReadCorpus(file);
         for (size_t length = 0; length < bytes.size(); ++length) {
             // An exact-size copy, so that reading one byte too far is caught.
             std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + length);
             Image image;
-            Status status = kr::image::Decode(prefix.data(), prefix.size(), &image);
+            Status status =
+                kr::image::Decode(prefix.data(), prefix.size(), &image);
             if (status != Status::kOk) {
                 EXPECT_EQ(image.pixels(), nullptr);
             }
@@ -192,8 +235,9 @@ TEST(ImageEncode, PngRoundTripsTexelsFromPaddedRows) {
         {0xFF123456, 0x01FFFFFF, 0xFE000000, 0xDEADBEEF, 0xDEADBEEF},
     };
     std::vector<uint8_t> png;
-    ASSERT_EQ(kr::image::EncodePng(texels, kWidth, kHeight, kPitchWords * 4, &png),
-              Status::kOk);
+    ASSERT_EQ(
+        kr::image::EncodePng(texels, kWidth, kHeight, kPitchWords * 4, &png),
+        Status::kOk);
     ASSERT_EQ(kr::image::Sniff(png.data(), png.size()), Format::kPng);
     Image image;
     ASSERT_EQ(kr::image::Decode(png.data(), png.size(), &image), Status::kOk);
@@ -216,7 +260,8 @@ TEST(ImageEncode, RefusesSizesNoTextureHas) {
 
 TEST(ImageFile, ReadingHoldsItsCapAndReportsWhatWentWrong) {
     std::vector<uint8_t> bytes;
-    EXPECT_EQ(kr::image::ReadFile("no-such-file.png", &bytes), Status::kNotFound);
+    EXPECT_EQ(kr::image::ReadFile("no-such-file.png", &bytes),
+              Status::kNotFound);
     EXPECT_EQ(kr::image::ReadFile(nullptr, &bytes), Status::kNotFound);
     EXPECT_EQ(kr::image::ReadFile(".", &bytes), Status::kReadError);
 

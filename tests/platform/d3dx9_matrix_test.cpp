@@ -1,8 +1,7 @@
 // The D3DX matrix builders: the exact values the library's camera and
 // projection rely on, and what the matrices do to points (row vectors).
-#include <math.h>
-
 #include <gtest/gtest.h>
+#include <math.h>
 
 #include "platform/d3dx9.h"
 
@@ -25,23 +24,32 @@ Clip Transform(const D3DXMATRIX& m, double x, double y, double z) {
 void ExpectMatrix(const D3DXMATRIX& m, const float (&expected)[4][4]) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(m.m[r][c], expected[r][c]) << "row " << r << ", column " << c;
+            EXPECT_EQ(m.m[r][c], expected[r][c])
+                << "row " << r << ", column " << c;
 }
 
 TEST(D3DXMatrix, PerspectiveOfTheLibrarysCamera) {
     // The library's projection: 90 degrees, 800 x 600, near 1, far 1000.
     D3DXMATRIX m;
-    ASSERT_EQ(D3DXMatrixPerspectiveFovRH(&m, 1.5707964f, 1.3333334f, 1.0f,
-                                         1000.0f),
-              &m);
+    ASSERT_EQ(
+        D3DXMatrixPerspectiveFovRH(&m, 1.5707964f, 1.3333334f, 1.0f, 1000.0f),
+        &m);
     EXPECT_EQ(m._11, 0.75f);
     EXPECT_EQ(m._22, 1.0f);
     EXPECT_EQ(m._34, -1.0f);
     EXPECT_EQ(m._44, 0.0f);
     EXPECT_FLOAT_EQ(m._33, -1000.0f / 999.0f);
     EXPECT_FLOAT_EQ(m._43, -1000.0f / 999.0f);
-    for (auto [r, c] : {std::pair{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3},
-                        {2, 0}, {2, 1}, {3, 0}, {3, 1}})
+    for (auto [r, c] : {std::pair{0, 1},
+                        {0, 2},
+                        {0, 3},
+                        {1, 0},
+                        {1, 2},
+                        {1, 3},
+                        {2, 0},
+                        {2, 1},
+                        {3, 0},
+                        {3, 1}})
         EXPECT_EQ(m.m[r][c], 0.0f) << r << ", " << c;
 }
 

@@ -49,7 +49,8 @@ bool StartsWithPngSignature(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (kr::image::ReadFile(path.c_str(), &bytes) != kr::image::Status::kOk)
         return false;
-    return kr::image::Sniff(bytes.data(), bytes.size()) == kr::image::Format::kPng;
+    return kr::image::Sniff(bytes.data(), bytes.size()) ==
+           kr::image::Format::kPng;
 }
 
 using D3DXTexture = kr::test::D3D9Test;
@@ -58,28 +59,31 @@ TEST_F(D3DXTexture, FilesBecomeTexturesOfTheirTexels) {
     // Decoding itself is covered by the image tests; here the texels must
     // arrive in the texture unchanged, row by row at the lock's pitch.
     bool sawPaddedPitch = false;
-    for (const char* file : {"rgba8_2x2.png", "png_content.jpg", "gray_16x16.jpg",
-                             "progressive_16x16.jpg", "rgb24_2x3.bmp",
-                             "rgb16_adam7_3x3.png"}) {
+    for (const char* file :
+         {"rgba8_2x2.png", "png_content.jpg", "gray_16x16.jpg",
+          "progressive_16x16.jpg", "rgb24_2x3.bmp", "rgb16_adam7_3x3.png"}) {
         SCOPED_TRACE(file);
         std::string path = CorpusPath(file);
         std::vector<uint8_t> bytes;
-        ASSERT_EQ(kr::image::ReadFile(path.c_str(), &bytes), kr::image::Status::kOk)
+        ASSERT_EQ(kr::image::ReadFile(path.c_str(), &bytes),
+                  kr::image::Status::kOk)
             << "is KR_SOURCE_DIR set?";
         Image image;
         ASSERT_EQ(kr::image::Decode(bytes.data(), bytes.size(), &image),
                   kr::image::Status::kOk);
 
         IDirect3DTexture9* texture = nullptr;
-        ASSERT_EQ(D3DXCreateTextureFromFileA(device_, path.c_str(), &texture), D3D_OK);
+        ASSERT_EQ(D3DXCreateTextureFromFileA(device_, path.c_str(), &texture),
+                  D3D_OK);
         ASSERT_NE(texture, nullptr);
         UINT width = 0, height = 0;
         INT pitch = 0;
-        std::vector<uint32_t> texels = ReadTexels(texture, &width, &height, &pitch);
+        std::vector<uint32_t> texels =
+            ReadTexels(texture, &width, &height, &pitch);
         EXPECT_EQ(width, image.width());
         EXPECT_EQ(height, image.height());
-        EXPECT_EQ(texels, std::vector<uint32_t>(image.pixels(),
-                                                image.pixels() + texels.size()));
+        EXPECT_EQ(texels, std::vector<uint32_t>(
+                              image.pixels(), image.pixels() + texels.size()));
         sawPaddedPitch = sawPaddedPitch || pitch > (INT)width * 4;
         texture->Release();
     }
@@ -98,9 +102,12 @@ TEST_F(D3DXTexture, FailuresReturnNegativeAndLeaveNoTexture) {
         {"missing file", "no-such-file.png", kr::fault::Op::kCount, false},
         {"a folder", ".", kr::fault::Op::kCount, false},
         {"not an image", CorpusPath("text.bin"), kr::fault::Op::kCount, false},
-        {"declared too large", CorpusPath("huge.png"), kr::fault::Op::kCount, false},
-        {"truncated", CorpusPath("truncated.jpg"), kr::fault::Op::kCount, false},
-        {"armed loader failure", good, kr::fault::Op::CreateTextureFromFile, true},
+        {"declared too large", CorpusPath("huge.png"), kr::fault::Op::kCount,
+         false},
+        {"truncated", CorpusPath("truncated.jpg"), kr::fault::Op::kCount,
+         false},
+        {"armed loader failure", good, kr::fault::Op::CreateTextureFromFile,
+         true},
         {"texture refused", good, kr::fault::Op::CreateTexture, true},
         {"lock refused", good, kr::fault::Op::TextureLockRect, true},
     };
@@ -108,7 +115,8 @@ TEST_F(D3DXTexture, FailuresReturnNegativeAndLeaveNoTexture) {
         SCOPED_TRACE(c.name);
         if (c.armed) kr::fault::FailNext(c.fault);
         IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(1);
-        EXPECT_LT(D3DXCreateTextureFromFileA(device_, c.path.c_str(), &texture), 0);
+        EXPECT_LT(D3DXCreateTextureFromFileA(device_, c.path.c_str(), &texture),
+                  0);
         EXPECT_EQ(texture, nullptr);
         EXPECT_EQ(kr::testing::LiveTextures(), textures);
         kr::fault::Reset();
@@ -128,8 +136,8 @@ TEST_F(D3DXTexture, SavedFilesArePngWhateverTheNameAndLoadBackEqual) {
     // A texture the way the library builds one from memory; alpha of every
     // kind, and a width whose rows the device pads.
     const UINT kWidth = 3, kHeight = 2;
-    const uint32_t texels[kWidth * kHeight] = {0xFFFF0000, 0x8000FF00, 0x000000FF,
-                                               0xFF123456, 0x01FFFFFF, 0xFE000000};
+    const uint32_t texels[kWidth * kHeight] = {
+        0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFF123456, 0x01FFFFFF, 0xFE000000};
     IDirect3DTexture9* source = nullptr;
     ASSERT_EQ(device_->CreateTexture(kWidth, kHeight, 1, D3DUSAGE_DYNAMIC,
                                      D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &source,
@@ -145,7 +153,8 @@ TEST_F(D3DXTexture, SavedFilesArePngWhateverTheNameAndLoadBackEqual) {
     for (const char* path : {"saved.png", "saved.jpg", "saved.bmp", "saved"}) {
         SCOPED_TRACE(path);
         unlink(path);
-        ASSERT_EQ(D3DXSaveTextureToFileA(path, D3DXIFF_PNG, source, nullptr), D3D_OK);
+        ASSERT_EQ(D3DXSaveTextureToFileA(path, D3DXIFF_PNG, source, nullptr),
+                  D3D_OK);
         EXPECT_TRUE(StartsWithPngSignature(path));
         IDirect3DTexture9* loaded = nullptr;
         ASSERT_EQ(D3DXCreateTextureFromFileA(device_, path, &loaded), D3D_OK);
@@ -162,23 +171,27 @@ TEST_F(D3DXTexture, SavedFilesArePngWhateverTheNameAndLoadBackEqual) {
 
 TEST_F(D3DXTexture, SaveRefusesWhatItCannotWriteAndReturns) {
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(device_->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                     &texture, nullptr),
+    ASSERT_EQ(device_->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8,
+                                     D3DPOOL_MANAGED, &texture, nullptr),
               D3D_OK);
     unlink("refused.png");
     unlink("refused.jpg");
-    EXPECT_EQ(D3DXSaveTextureToFileA("refused.png", D3DXIFF_PNG, nullptr, nullptr),
-              D3DERR_INVALIDCALL);
+    EXPECT_EQ(
+        D3DXSaveTextureToFileA("refused.png", D3DXIFF_PNG, nullptr, nullptr),
+        D3DERR_INVALIDCALL);
     EXPECT_EQ(D3DXSaveTextureToFileA(nullptr, D3DXIFF_PNG, texture, nullptr),
               D3DERR_INVALIDCALL);
     // Only PNG is written; asking for another format writes nothing.
-    EXPECT_EQ(D3DXSaveTextureToFileA("refused.jpg", D3DXIFF_JPG, texture, nullptr),
-              D3DERR_INVALIDCALL);
+    EXPECT_EQ(
+        D3DXSaveTextureToFileA("refused.jpg", D3DXIFF_JPG, texture, nullptr),
+        D3DERR_INVALIDCALL);
     EXPECT_LT(D3DXSaveTextureToFileA("no-such-folder/refused.png", D3DXIFF_PNG,
                                      texture, nullptr),
               0);
     kr::fault::FailNext(kr::fault::Op::TextureLockRect);
-    EXPECT_LT(D3DXSaveTextureToFileA("refused.png", D3DXIFF_PNG, texture, nullptr), 0);
+    EXPECT_LT(
+        D3DXSaveTextureToFileA("refused.png", D3DXIFF_PNG, texture, nullptr),
+        0);
     kr::fault::Reset();
     EXPECT_NE(access("refused.png", F_OK), 0);
     EXPECT_NE(access("refused.jpg", F_OK), 0);

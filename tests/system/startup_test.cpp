@@ -1,8 +1,13 @@
 // Start-up and shut-down: the banner, the window, the primed frame-rate
 // controller, every failing step of the graphics and keyboard start-up, and
 // a shut-down that releases each object once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "KRFrameRateController.h"
 #include "KRSystem.h"
@@ -64,6 +69,58 @@ TEST(SysInit, BannerIsTheFirstLineAndTheWindowHasTheGivenPlaceAndSize) {
     });
     // Standard output is a pipe here, so no console: the banner stays on it.
     EXPECT_TRUE(kr::test::HasPrefix(out, "Krondel version: 1.04\n")) << out;
+}
+
+// With standard output on a terminal the process gets a console: the title
+// goes to it first, then the banner; standard error, sent elsewhere before,
+// is moved to the console too.
+TEST(SysInit, OnATerminalTheConsoleGetsItsTitleThenTheBanner) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    fflush(stdout);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int slave = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+        if (slave < 0) _exit(10);
+        dup2(slave, STDOUT_FILENO);
+        int elsewhere[2];
+        if (pipe(elsewhere) != 0) _exit(12);
+        dup2(elsewhere[1], STDERR_FILENO);
+        close(master);
+        if (KRSysInit(nullptr, SW_SHOW, 320, 200, nullptr) != 1) _exit(11);
+        char title[64] = {};
+        GetConsoleTitleA(title, sizeof title);
+        printf("console title: %s\n", title);
+        fflush(stdout);
+        fprintf(stderr, "standard error on the console\n");
+        fflush(stderr);
+        _exit(0);
+    }
+    std::string out;
+    for (;;) {
+        pollfd p = {master, POLLIN, 0};
+        if (poll(&p, 1, 10000) <= 0) break;
+        char buffer[4096];
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;  // the child closed its side
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    const size_t title = out.find("Krondel - Console");
+    const size_t banner = out.find("Krondel version: 1.04");
+    ASSERT_NE(title, std::string::npos) << out;
+    ASSERT_NE(banner, std::string::npos) << out;
+    EXPECT_LT(title, banner);
+    EXPECT_TRUE(kr::test::Contains(out, "console title: Krondel - Console")) << out;
+    EXPECT_TRUE(kr::test::Contains(out, "standard error on the console")) << out;
 }
 
 TEST(SysInit, AcceptsANullInstance) {

@@ -31,8 +31,8 @@ struct Image {
 // The back buffer as it stands (pending draws are sent first). Empty
 // (0 x 0) when there is no device or it cannot read.
 Image ReadBackBuffer(IDirect3DDevice9* device = nullptr);
-// One pixel of the back buffer; also waits for the device's OpenGL work,
-// so benchmarks count the GPU's share of a frame.
+// One pixel of the back buffer (0 outside it); reading it waits for the
+// device's OpenGL work, so benchmarks count the GPU's share of a frame.
 uint32_t ReadBackBufferPixel(int x, int y, IDirect3DDevice9* device = nullptr);
 
 // While on, each Present keeps a copy of what it put in the window (the
