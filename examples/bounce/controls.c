@@ -67,8 +67,10 @@ void ControlsFromAutopilot(Controls* c, int frame, int frameMax, int state) {
         c->cycleBlend = frame == At(frameMax, 38) || frame == At(frameMax, 44) ||
                         frame == At(frameMax, 54);
         c->toggleFilter = frame == At(frameMax, 40) || frame == At(frameMax, 56);
-        c->zoomOut = frame > At(frameMax, 30) && frame <= At(frameMax, 33);
-        c->zoomIn = frame > At(frameMax, 58) && frame <= At(frameMax, 61);
+        /* Out and in again for as long: the zoom comes back to where it
+         * was (half a second each way stays within the zoom's limits). */
+        c->zoomOut = frame > At(frameMax, 30) && frame <= At(frameMax, 30) + 30;
+        c->zoomIn = frame > At(frameMax, 58) && frame <= At(frameMax, 58) + 30;
         break;
     case STATE_PAUSE:
         c->pause = frame >= resumeAt;

@@ -166,7 +166,9 @@ GLuint Texture::Prepare() {
                             (size_t)dirty_.left * 4);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    uploadPending_ = false;
+    // Drawing with a texture that is still locked uploads what is there so
+    // far; the rest of the lock's writes must go up after the unlock too.
+    uploadPending_ = locked_;
     return name_;
 }
 

@@ -122,13 +122,13 @@ GLuint VertexBuffer::Prepare() {
         glGenBuffers(1, &name_);
         glBindBuffer(GL_ARRAY_BUFFER, name_);
         glBufferData(GL_ARRAY_BUFFER, length_, data_, GL_STATIC_DRAW);
-        dirtyBegin_ = dirtyEnd_ = 0;
     } else if (dirtyEnd_ > dirtyBegin_) {
         glBindBuffer(GL_ARRAY_BUFFER, name_);
         glBufferSubData(GL_ARRAY_BUFFER, dirtyBegin_, dirtyEnd_ - dirtyBegin_,
                         data_ + dirtyBegin_);
-        dirtyBegin_ = dirtyEnd_ = 0;
     }
+    // While a lock is open its range may still change: keep it marked.
+    if (locks_ == 0) dirtyBegin_ = dirtyEnd_ = 0;
     return name_;
 }
 

@@ -12,9 +12,9 @@
  * To draw in pixels whatever the game's camera, it sets its own transforms
  * and states and puts every one of them back afterwards: transforms, the
  * render, stage and sampler states it uses, stage 0's texture and the
- * vertex format. The device's stream 0 binding is not read or restored
- * (there is no way to ask for it); games bind their buffer before each
- * DrawPrimitive anyway.
+ * vertex format. The device's stream 0 binding is neither read nor
+ * restored (the device offers no way to ask for it); the library binds its
+ * buffer before each DrawPrimitive.
  *
  * Formats: DT_LEFT / DT_CENTER / DT_RIGHT, DT_TOP / DT_VCENTER / DT_BOTTOM,
  * DT_SINGLELINE (line breaks are skipped), DT_NOCLIP, DT_CALCRECT. Text is
@@ -183,6 +183,7 @@ private:
     }
 
     void SplitLines(const char* text, size_t length, DWORD format);
+    size_t ShownLength(const Line& line, const char* text, DWORD format) const;
     void AddGlyph(uint8_t glyph, int64_t x, int64_t y, const Box& clip,
                   D3DCOLOR colour);
     void Submit();
@@ -216,6 +217,17 @@ void Font::SplitLines(const char* text, size_t length, DWORD format) {
         start = i + 1;
     }
     lines_.push_back({start, length - start});
+}
+
+// The glyphs a line shows: in single-line mode its break characters take
+// no room.
+size_t Font::ShownLength(const Line& line, const char* text,
+                         DWORD format) const {
+    if (!(format & DT_SINGLELINE)) return line.length;
+    size_t shown = 0;
+    for (size_t i = 0; i < line.length; ++i)
+        if (!IsLineBreak(text[line.start + i])) ++shown;
+    return shown;
 }
 
 void Font::AddGlyph(uint8_t glyph, int64_t x, int64_t y, const Box& clip,
@@ -257,7 +269,8 @@ INT Font::DrawTextA(ID3DXSprite* pSprite, LPCSTR pString, INT Count,
 
     int64_t widest = 0;
     for (const Line& line : lines_)
-        widest = std::max(widest, (int64_t)line.length * kGlyphWidth);
+        widest = std::max(
+            widest, (int64_t)ShownLength(line, pString, Format) * kGlyphWidth);
     int64_t height = (int64_t)lines_.size() * kGlyphHeight;
 
     if (Format & DT_CALCRECT) {
@@ -293,13 +306,8 @@ INT Font::DrawTextA(ID3DXSprite* pSprite, LPCSTR pString, INT Count,
         int64_t y = top + (int64_t)l * kGlyphHeight;
         if (y >= clip.bottom) break;
         if (y + kGlyphHeight <= clip.top) continue;
-        size_t shownLength = line.length;
-        if (Format & DT_SINGLELINE) {
-            shownLength = 0;
-            for (size_t i = 0; i < line.length; ++i)
-                if (!IsLineBreak(pString[line.start + i])) ++shownLength;
-        }
-        int64_t lineWidth = (int64_t)shownLength * kGlyphWidth;
+        int64_t lineWidth =
+            (int64_t)ShownLength(line, pString, Format) * kGlyphWidth;
         int64_t x = rect.left;
         if (Format & DT_RIGHT)
             x = rect.right - lineWidth;

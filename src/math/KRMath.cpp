@@ -3,10 +3,10 @@
  * circles, segments, convex polygons and axis-aligned rectangles; line
  * segments, swept collision of moving points and circles, and reflection.
  *
- * Depends on KRMathRound.h (the rounding rule) and common/KRDiag.h (the
- * argument checks). Keeps no state and allocates nothing. KRRandFloat is
- * not here: it lives with the time functions in the system's utility
- * module.
+ * Depends on KRMathRound.h (the rounding rule), KRMathWide.h (two-lane
+ * pairs for the swept tests) and common/KRDiag.h (the argument checks).
+ * Keeps no state and allocates nothing. KRRandFloat is not here: it lives
+ * with the time functions in the system's utility module.
  *
  * Rounding: each value the code names is formed in double from float
  * operands and rounded once to float; a value that is only compared or

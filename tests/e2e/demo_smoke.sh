@@ -8,7 +8,8 @@
 # Usage: demo_smoke.sh <bounce program>
 set -u
 
-program=$1
+# Absolute, since the game runs in a scratch folder.
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 unset DISPLAY WAYLAND_DISPLAY
 
 work=$(mktemp -d)

@@ -1,9 +1,9 @@
 /*
  * float_bits.h - bit-exact float comparison for the math tests.
  *
- * The math is specified to the bit (named values rounded once from double),
- * so its tests compare bit patterns: that tells -0 from +0, one NaN from
- * another, and a last-bit difference from equality.
+ * The math promises its results to the bit (named values rounded once from
+ * double), so its tests compare bit patterns: that tells -0 from +0, one NaN
+ * from another, and a last-bit difference from equality.
  */
 #ifndef KR_TEST_MATH_FLOAT_BITS_H
 #define KR_TEST_MATH_FLOAT_BITS_H

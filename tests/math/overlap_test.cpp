@@ -3,6 +3,7 @@
 // checks that end the process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>

@@ -281,6 +281,12 @@ TEST_F(Font, CountLimitsTheTextAndCalcRectMeasuresWithoutDrawing) {
     EXPECT_EQ(rect.top, 6);
     EXPECT_EQ(rect.right, 5 + 24);
     EXPECT_EQ(rect.bottom, 6 + 32);
+    // On one line the breaks take no room.
+    EXPECT_EQ(font_->DrawTextA(nullptr, "AB\r\nC", -1, &rect,
+                               DT_CALCRECT | DT_SINGLELINE, 0xFFFFFFFF),
+              16);
+    EXPECT_EQ(rect.right, 5 + 24);
+    EXPECT_EQ(rect.bottom, 6 + 16);
     EXPECT_EQ(font_->DrawTextA(nullptr, "", -1, &rect, 0, 0xFFFFFFFF), 0);
     EXPECT_EQ(font_->DrawTextA(nullptr, nullptr, -1, &rect, 0, 0xFFFFFFFF), 0);
     EXPECT_EQ(font_->DrawTextA(nullptr, "A", -1, nullptr, 0, 0xFFFFFFFF), 0);
