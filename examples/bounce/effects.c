@@ -196,7 +196,15 @@ void EffectsDebug(const Game* game) {
     /* The ball: its collision circle as a sphere, and where it heads. */
     const Ball* ball = &game->ball;
     KRGfxSphere(ball->pos.x, ball->pos.y, 0, ball->radius, 0x6040FF80u, 0xC0FFFFFFu, 16);
-    KRGfxLine(ball->pos.x, ball->pos.y, 0, 0xFF40FF80u, ball->pos.x + ball->vel.x * 0.25f,
-              ball->pos.y + ball->vel.y * 0.25f, 0, 0x0040FF80u);
+    KRVec2 tip, dir, left;
+    KRVec2ScaleAdd(&tip, &ball->vel, &ball->pos, 0.25f);
+    KRGfxLine(ball->pos.x, ball->pos.y, 0, 0xFF40FF80u, tip.x, tip.y, 0, 0x8040FF80u);
+    if (KRVec2SquareLength(&ball->vel) > 1e-6f) {
+        KRVec2Normalize(&dir, &ball->vel);
+        KRVec2Set(&left, -dir.y * 0.8f, dir.x * 0.8f);
+        KRGfxTri(tip.x, tip.y, 0, 0xFF40FF80u,
+                 tip.x - dir.x * 1.5f + left.x, tip.y - dir.y * 1.5f + left.y, 0, 0x8040FF80u,
+                 tip.x - dir.x * 1.5f - left.x, tip.y - dir.y * 1.5f - left.y, 0, 0x8040FF80u);
+    }
     KRGfxAxis(12.0f);
 }

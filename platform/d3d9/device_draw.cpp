@@ -197,11 +197,13 @@ void Device::Flush() {
     // New storage each time: OpenGL may still be reading the last batch.
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)vertices * sizeof(Vertex),
                  batchVertex_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)indices * sizeof(uint16_t),
-                 batchIndex_.data(), GL_STREAM_DRAW);
     const GLenum mode = batchClass_ == PrimClass::kPoints ? GL_POINTS
                         : batchClass_ == PrimClass::kLines ? GL_LINES
                                                            : GL_TRIANGLES;
+    // Indexed even when the indices merely count up: llvmpipe's indexed
+    // path shades each vertex once and is measurably the faster one.
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)indices * sizeof(uint16_t),
+                 batchIndex_.data(), GL_STREAM_DRAW);
     glDrawElements(mode, (GLsizei)indices, GL_UNSIGNED_SHORT, nullptr);
     ++glDrawCalls_;
 }

@@ -107,8 +107,12 @@ std::string FragmentSource(const ProgramKey& key) {
     s += "    float alpha = " +
          OpExpr(key.alphaOp, key.alphaArg1, key.alphaArg2, true, key.textured) +
          ";\n";
-    s += "    vec4 result = clamp(vec4(colour, alpha), 0.0, 1.0);\n";
+    // The back buffer is 8-bit unsigned normalised: OpenGL clamps what is
+    // written and blended to 0..1 itself. Only the alpha test looks at the
+    // value before that, so only it needs the clamp here.
+    s += "    vec4 result = vec4(colour, alpha);\n";
     if (key.alphaFunc != 0) {
+        s += "    result = clamp(result, 0.0, 1.0);\n";
         s += "    float a8 = floor(result.a * 255.0 + 0.5);\n";
         s += std::string("    if (!(") + AlphaTestExpr(key.alphaFunc) +
              ")) discard;\n";

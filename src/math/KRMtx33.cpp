@@ -6,6 +6,8 @@
  * checks no argument (indices and addresses are the caller's), allocates
  * nothing. The layout and conventions are written down in KRMtx33.h.
  *
+ * The array transforms live in KRMtx33Array.cpp.
+ *
  * A result may be the same object as an input; each function notes how it
  * keeps that safe. Single correctly rounded operations are written in float:
  * they give the bits of the double evaluation rounded once.
@@ -223,36 +225,12 @@ KR_API void KRMtx33MultVec(KRVec2 *pResult, const KRMtx33 *pMtx,
     pResult->y = (float)(m[1][0] * x + m[1][1] * y + m[1][2]);
 }
 
-KR_API void KRMtx33MultVecArray(KRVec2 *pResult, const KRMtx33 *pMtx,
-                                const KRVec2 *pVec, int count) {
-    const float(*m)[3] = pMtx->m;
-    const double m00 = m[0][0], m01 = m[0][1], m02 = m[0][2];
-    const double m10 = m[1][0], m11 = m[1][1], m12 = m[1][2];
-    for (int i = 0; i < count; ++i) {
-        const double x = pVec[i].x, y = pVec[i].y;
-        pResult[i].x = (float)(m00 * x + m01 * y + m02);
-        pResult[i].y = (float)(m10 * x + m11 * y + m12);
-    }
-}
-
 KR_API void KRMtx33MultVecSR(KRVec2 *pResult, const KRMtx33 *pMtx,
                              const KRVec2 *pVec) {
     const float(*m)[3] = pMtx->m;
     const double x = pVec->x, y = pVec->y;
     pResult->x = (float)(m[0][0] * x + m[0][1] * y);
     pResult->y = (float)(m[1][0] * x + m[1][1] * y);
-}
-
-KR_API void KRMtx33MultVecArraySR(KRVec2 *pResult, const KRMtx33 *pMtx,
-                                  const KRVec2 *pVec, int count) {
-    const float(*m)[3] = pMtx->m;
-    const double m00 = m[0][0], m01 = m[0][1];
-    const double m10 = m[1][0], m11 = m[1][1];
-    for (int i = 0; i < count; ++i) {
-        const double x = pVec[i].x, y = pVec[i].y;
-        pResult[i].x = (float)(m00 * x + m01 * y);
-        pResult[i].y = (float)(m10 * x + m11 * y);
-    }
 }
 
 }  // extern "C"

@@ -17,6 +17,7 @@ trap 'rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*"
     [ -f "$work/out" ] && { echo "--- program output"; cat "$work/out"; }
+    [ -s "$work/err" ] && { echo "--- program errors"; cat "$work/err"; }
     exit 1
 }
 
