@@ -153,36 +153,3 @@ BENCHMARK(BM_Device_Spheres)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program's main (the SDL comparison is in sdl_scenes.cpp).
 BENCHMARK_MAIN();
-namespace bench { namespace {
-void BM_X_ClearRead(benchmark::State& state) {
-    IDirect3DDevice9* d = Device();
-    for (auto _ : state) {
-        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        benchmark::DoNotOptimize(kr::testing::ReadBackBufferPixel(0, 0, d));
-    }
-}
-BENCHMARK(BM_X_ClearRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_X_ClearColourRead(benchmark::State& state) {
-    IDirect3DDevice9* d = Device();
-    for (auto _ : state) {
-        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-        benchmark::DoNotOptimize(kr::testing::ReadBackBufferPixel(0, 0, d));
-    }
-}
-BENCHMARK(BM_X_ClearColourRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_X_PresentOnly(benchmark::State& state) {
-    IDirect3DDevice9* d = Device();
-    for (auto _ : state) {
-        d->Present(nullptr, nullptr, nullptr, nullptr);
-    }
-}
-BENCHMARK(BM_X_PresentOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_X_ClearPresent(benchmark::State& state) {
-    IDirect3DDevice9* d = Device();
-    for (auto _ : state) {
-        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        d->Present(nullptr, nullptr, nullptr, nullptr);
-    }
-}
-BENCHMARK(BM_X_ClearPresent)->Unit(benchmark::kMillisecond)->UseRealTime();
-}}

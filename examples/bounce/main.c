@@ -5,7 +5,9 @@
  *   bounce                 plays in a window until quit (Escape on the
  *                          title screen, or closing the window)
  *   bounce --frames N      plays N frames with the autopilot at the keys,
- *                          then prints a one-line summary (works headless)
+ *                          then prints a one-line summary: frames, average
+ *                          frame time, best score of the run (works
+ *                          headless; the same N always plays the same game)
  *   bounce --size WxH      window size in pixels (default 800x600)
  *
  * The game passes its own window procedure to KRSysInit: the library's
@@ -134,7 +136,8 @@ int main(int argc, char** argv) {
      * the centre, 60 above and below. */
     float fit = 76.0f * gGame.height / gGame.width;
     gGame.baseZoom = gGame.zoom = fit > 60.0f ? fit : 60.0f;
-    gGame.effectBlend = KR_GFX_BM_BLEND;
+    gGame.effectBlend = KR_GFX_BM_ADD;
+    gGame.linearFilter = 1;
     gGame.paddle.y = -42.0f;
     gGame.paddle.halfLen = 8.0f;
     gGame.paddle.radius = 1.6f;

@@ -2,7 +2,7 @@
  * testing/device_controls.cpp - the device test controls of
  * testing/device.h, on the device's own inspection hooks (d3d9/device.h).
  */
-#include "include/testing/device.h"
+#include "testing/device.h"
 
 #include <string.h>
 

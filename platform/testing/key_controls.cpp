@@ -2,7 +2,7 @@
  * testing/key_controls.cpp - the keyboard's test controls (testing/keys.h):
  * key events through the host's InjectEvent, the same path real keys take.
  */
-#include "include/testing/keys.h"
+#include "testing/keys.h"
 
 #include "host/host.h"
 #include "win32/win32_internal.h"

@@ -2,7 +2,7 @@
  * testing/window_controls.cpp - the window test controls (testing/window.h)
  * on the host's event injection and the Win32 stand-in's window table.
  */
-#include "include/testing/window.h"
+#include "testing/window.h"
 
 #include "host/host.h"
 #include "win32/win32_internal.h"

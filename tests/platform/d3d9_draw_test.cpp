@@ -223,6 +223,8 @@ TEST_F(D3D9Draw, TextureStageZeroCombinesTextureAndDiffuse) {
          D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_CURRENT, diffuse},
         {"modulate", true, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE,
          D3DTA_TEXTURE, D3DTA_DIFFUSE, 0x60802008},
+        {"add saturates", true, D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1,
+         D3DTA_TEXTURE, 0, 0x80FFC060},
         {"disabled: diffuse", true, D3DTOP_DISABLE, D3DTA_TEXTURE, 0, D3DTOP_SELECTARG1,
          D3DTA_TEXTURE, 0, diffuse},
         {"colour from texture, alpha from diffuse", true, D3DTOP_SELECTARG1, D3DTA_TEXTURE,
