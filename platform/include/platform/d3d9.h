@@ -305,15 +305,7 @@ struct D3DSURFACE_DESC {
     UINT Height;
 };
 
-/* ---- Interfaces ---- */
-struct IUnknown {
-    virtual ULONG AddRef() = 0;
-    virtual ULONG Release() = 0;
-
-protected:
-    ~IUnknown() = default;
-};
-
+/* ---- Interfaces (IUnknown is in platform/win32.h) ---- */
 struct IDirect3DDevice9;
 
 struct IDirect3D9 : IUnknown {

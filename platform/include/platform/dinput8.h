@@ -264,9 +264,7 @@ struct DIDATAFORMAT {
 #define DIDF_RELAXIS 0x00000002
 
 /* ---- Interfaces ---- */
-struct IDirectInputDevice8A {
-    virtual ULONG AddRef() = 0;
-    virtual ULONG Release() = 0;
+struct IDirectInputDevice8A : IUnknown {
     // Only c_dfDIKeyboard is accepted; DIERR_ACQUIRED while acquired.
     virtual HRESULT SetDataFormat(const DIDATAFORMAT* lpdf) = 0;
     // Exactly one of DISCL_EXCLUSIVE / DISCL_NONEXCLUSIVE and one of
@@ -283,9 +281,7 @@ struct IDirectInputDevice8A {
     ~IDirectInputDevice8A() = default;
 };
 
-struct IDirectInput8A {
-    virtual ULONG AddRef() = 0;
-    virtual ULONG Release() = 0;
+struct IDirectInput8A : IUnknown {
     // Only GUID_SysKeyboard; pUnkOuter must be null.
     virtual HRESULT CreateDevice(REFGUID rguid,
                                  IDirectInputDevice8A** lplpDirectInputDevice,

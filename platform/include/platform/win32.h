@@ -352,6 +352,17 @@ KR_PLATFORM_API HGDIOBJ GetStockObject(int i);
 
 #ifdef __cplusplus
 }
+
+/* The base of every reference-counted platform object (Direct3D, D3DX,
+ * DirectInput): called through its virtual functions, freed when the count
+ * reaches zero. C++ only. */
+struct IUnknown {
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+
+protected:
+    ~IUnknown() = default;
+};
 #endif
 
 #endif /* KR_PLATFORM_WIN32_H */
