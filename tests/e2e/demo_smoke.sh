@@ -2,8 +2,9 @@
 # The demo game, headless: "bounce --frames 300" plays with its autopilot
 # and must exit with 0 after its one-line summary. The first run in an
 # empty folder writes the glow texture as a PNG file and loads it back; a
-# second run finds the file and only loads it. Bad options are refused
-# with exit code 2 before anything starts.
+# second run finds the file and only loads it; a broken file is replaced
+# by the glow built in memory. Bad options are refused with exit code 2
+# before anything starts.
 #
 # Usage: demo_smoke.sh <bounce program>
 set -u
@@ -55,6 +56,12 @@ grep -qx 'bounce: loaded bounce_glow.png' "$work/out" || fail "second run did no
 line2=$(grep -E '^bounce: [0-9]+ frames' "$work/out")
 [[ $line2 =~ $summary_re ]] || fail "second summary not as expected: $line2"
 [ "${BASH_REMATCH[2]}" = "$score" ] || fail "same script, other score: $score then ${BASH_REMATCH[2]}"
+
+# An unreadable texture file: the game falls back on the glow it builds.
+echo "not an image" >"$work/bounce_glow.png"
+run --frames 30
+[ "$code" -eq 0 ] || fail "with a broken texture file: exit code $code"
+grep -q 'using the built-in glow' "$work/out" || fail "no fallback for a broken texture file"
 
 # A smaller window plays as well.
 run --frames 30 --size 640x480
