@@ -6,7 +6,7 @@
  * checks no argument (indices and addresses are the caller's), allocates
  * nothing. The layout and conventions are written down in KRMtx33.h.
  *
- * The array transforms live in KRMtx33Array.cpp.
+ * The product and the array transforms live in KRMtx33Wide.cpp.
  *
  * A result may be the same object as an input; each function notes how it
  * keeps that safe. Single correctly rounded operations are written in float:
@@ -91,20 +91,6 @@ KR_API void KRMtx33InvTranspose(KRMtx33 *pResult, const KRMtx33 *pMtx) {
     // A singular pMtx leaves pResult as it was; it is transposed anyway.
     (void)KRMtx33Inverse(pResult, pMtx);
     KRMtx33Transpose(pResult, pResult);
-}
-
-KR_API void KRMtx33Concat(KRMtx33 *pResult, const KRMtx33 *pMtx0,
-                          const KRMtx33 *pMtx1) {
-    // Built in a local matrix so that pResult may be either input.
-    const float(*a)[3] = pMtx0->m;
-    const float(*b)[3] = pMtx1->m;
-    KRMtx33 product;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            product.m[r][c] = (float)((double)a[r][0] * b[0][c] +
-                                      (double)a[r][1] * b[1][c] +
-                                      (double)a[r][2] * b[2][c]);
-    *pResult = product;
 }
 
 KR_API int KRMtx33Orthogonalize(KRMtx33 *pResult, const KRMtx33 *pMtx) {

@@ -1,13 +1,15 @@
 /*
- * KRMtx33Array.cpp - a matrix applied to arrays of points and directions.
+ * KRMtx33Wide.cpp - the matrix product and a matrix applied to arrays of
+ * points and directions, using wide registers where the processor has them.
  *
- * Each result component is formed in double from the float operands and
- * rounded once, exactly as KRMtx33MultVec / KRMtx33MultVecSR do. The float
- * to double widening is what a plain float loop does not pay, so on
- * processors with AVX2 the loop works on two vectors (four doubles) at a
- * time; the same additions in the same order give the same bits. Result and
- * input may be the same array: each pair of vectors is read before its
- * results are written. Keeps no state.
+ * Each result element is formed in double from the float operands and
+ * rounded once, exactly as the scalar formulas say. The float to double
+ * widening is what a plain float version does not pay, so on processors
+ * with AVX2 four doubles travel together: a whole row of the product, or
+ * two vectors of an array. The same additions in the same order give the
+ * same bits as the scalar code, which serves other processors. A result
+ * may be the same object as an input: everything a step reads is read
+ * before it writes. Keeps no state.
  */
 #include "KRMtx33.h"
 
@@ -59,6 +61,43 @@ __attribute__((target("avx2"))) void TransformAvx2(KRVec2* pResult,
 
 const bool sHasAvx2 = __builtin_cpu_supports("avx2");
 
+void ConcatScalar(KRMtx33* pResult, const float (*a)[3], const float (*b)[3]) {
+    KRMtx33 product;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            product.m[r][c] = (float)((double)a[r][0] * b[0][c] +
+                                      (double)a[r][1] * b[1][c] +
+                                      (double)a[r][2] * b[2][c]);
+    *pResult = product;
+}
+
+// Row r of the product is a[r][0] * row 0 of b + a[r][1] * row 1 +
+// a[r][2] * row 2, each row of b widened once into four lanes (the fourth
+// unused).
+__attribute__((target("avx2"))) void ConcatAvx2(KRMtx33* pResult,
+                                                const float (*a)[3],
+                                                const float (*b)[3]) {
+    const __m256d b0 = _mm256_cvtps_pd(_mm_setr_ps(b[0][0], b[0][1], b[0][2], 0.0f));
+    const __m256d b1 = _mm256_cvtps_pd(_mm_setr_ps(b[1][0], b[1][1], b[1][2], 0.0f));
+    const __m256d b2 = _mm256_cvtps_pd(_mm_setr_ps(b[2][0], b[2][1], b[2][2], 0.0f));
+    __m128 rows[3];
+    for (int r = 0; r < 3; ++r) {
+        const __m256d sum = _mm256_add_pd(
+            _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(a[r][0]), b0),
+                          _mm256_mul_pd(_mm256_set1_pd(a[r][1]), b1)),
+            _mm256_mul_pd(_mm256_set1_pd(a[r][2]), b2));
+        rows[r] = _mm256_cvtpd_ps(sum);
+    }
+    // Only now is the result written: it may be a or b.
+    for (int r = 0; r < 3; ++r) {
+        float row[4];
+        _mm_storeu_ps(row, rows[r]);
+        pResult->m[r][0] = row[0];
+        pResult->m[r][1] = row[1];
+        pResult->m[r][2] = row[2];
+    }
+}
+
 template <bool kTranslate>
 void TransformArray(KRVec2* pResult, const KRMtx33* pMtx, const KRVec2* pVec,
                     int count) {
@@ -71,6 +110,14 @@ void TransformArray(KRVec2* pResult, const KRMtx33* pMtx, const KRVec2* pVec,
 }  // namespace
 
 extern "C" {
+
+KR_API void KRMtx33Concat(KRMtx33 *pResult, const KRMtx33 *pMtx0,
+                          const KRMtx33 *pMtx1) {
+    if (sHasAvx2)
+        ConcatAvx2(pResult, pMtx0->m, pMtx1->m);
+    else
+        ConcatScalar(pResult, pMtx0->m, pMtx1->m);
+}
 
 KR_API void KRMtx33MultVecArray(KRVec2 *pResult, const KRMtx33 *pMtx,
                                 const KRVec2 *pVec, int count) {
