@@ -25,27 +25,8 @@ constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 IDirect3DDevice9* Device() {
     static IDirect3DDevice9* device = [] {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "DrawBench";
-        RegisterClassA(&wc);
-        HWND window = CreateWindowExA(0, "DrawBench", "Draw", WS_OVERLAPPEDWINDOW, 0, 0,
-                                      kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
-        IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        if (!window || !d3d) return (IDirect3DDevice9*)nullptr;
-        D3DPRESENT_PARAMETERS pp = {};
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = D3DFMT_A8R8G8B8;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        IDirect3DDevice9* d = nullptr;
-        if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d)))
-            return (IDirect3DDevice9*)nullptr;
+        IDirect3DDevice9* d = CreateBenchDevice("DrawBench");
+        if (!d) return d;
         const Scene& scene = TheScene();
         d->SetTransform(D3DTS_VIEW, &scene.view);
         d->SetTransform(D3DTS_PROJECTION, &scene.projection);

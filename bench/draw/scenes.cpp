@@ -82,4 +82,31 @@ void Project(const Scene& scene, const Vertex& v, float* x, float* y) {
     *y = (1.0f - clip[1] / clip[3]) * 0.5f * kHeight;
 }
 
+IDirect3DDevice9* CreateBenchDevice(const char* name) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = name;
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(0, name, name, WS_OVERLAPPEDWINDOW, 100, 100,
+                                  kWidth, kHeight, nullptr, nullptr, nullptr,
+                                  nullptr);
+    IDirect3D9* d3d = window ? Direct3DCreate9(D3D_SDK_VERSION) : nullptr;
+    if (!d3d) return nullptr;
+    D3DPRESENT_PARAMETERS pp = {};
+    pp.BackBufferWidth = kWidth;
+    pp.BackBufferHeight = kHeight;
+    pp.BackBufferFormat = D3DFMT_A8R8G8B8;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.Windowed = TRUE;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    IDirect3DDevice9* device = nullptr;
+    if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                 D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
+                                 &device)))
+        return nullptr;
+    return device;
+}
+
 }  // namespace bench

@@ -46,6 +46,11 @@ struct Scene {
 // The scenes (deterministic: a fixed pseudo-random sequence).
 const Scene& TheScene();
 
+// A window of kWidth x kHeight (class and title `name`) and a device on it
+// with the library's back buffer and depth buffer, presenting without
+// vsync; null when either is refused. Both live until the program ends.
+IDirect3DDevice9* CreateBenchDevice(const char* name);
+
 // A world position to window pixels, as the device's transforms take it.
 void Project(const Scene& scene, const Vertex& v, float* x, float* y);
 

@@ -15,11 +15,13 @@
 
 #include "d3dx9/font_data.h"
 #include "platform/d3dx9.h"
+#include "scenes.h"
 #include "testing/device.h"
 
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600;
+using bench::kHeight;
+using bench::kWidth;
 constexpr int kLines = 50, kColumns = 80;
 // Lines 11 pixels apart so that all 50 lie inside the back buffer.
 constexpr int kLineStep = 11;
@@ -35,39 +37,14 @@ std::vector<std::string> MakeLines() {
     return lines;
 }
 
-LRESULT BenchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 // A window, a device and the font, as the library sets them up.
 struct TextScene {
-    IDirect3D9* d3d = nullptr;
     IDirect3DDevice9* device = nullptr;
     ID3DXFont* font = nullptr;
 
     bool Start() {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = BenchWindowProc;
-        wc.lpszClassName = "TextBench";
-        RegisterClassA(&wc);
-        HWND window = CreateWindowExA(
-            0, "TextBench", "Text", WS_OVERLAPPEDWINDOW, 100, 100, kWidth,
-            kHeight, nullptr, nullptr, nullptr, nullptr);
-        d3d = window ? Direct3DCreate9(D3D_SDK_VERSION) : nullptr;
-        if (!d3d) return false;
-        D3DPRESENT_PARAMETERS pp = {};
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = D3DFMT_A8R8G8B8;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        if (d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                              D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                              &device) < 0)
-            return false;
+        device = bench::CreateBenchDevice("TextBench");
+        if (!device) return false;
         D3DXFONT_DESCA desc = {};
         desc.Height = 16;
         desc.Weight = FW_NORMAL;

@@ -12,40 +12,15 @@
 
 #include "d3dx9/image.h"
 #include "platform/d3d9.h"
+#include "scenes.h"
 #include "testing/device.h"
 
 namespace {
 
 constexpr UINT kSide = 1024;
 
-LRESULT BenchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 IDirect3DDevice9* Device() {
-    static IDirect3DDevice9* device = [] {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = BenchWindowProc;
-        wc.lpszClassName = "TextureBench";
-        RegisterClassA(&wc);
-        HWND window = CreateWindowExA(0, "TextureBench", "Texture",
-                                      WS_OVERLAPPEDWINDOW, 100, 100, 800, 600,
-                                      nullptr, nullptr, nullptr, nullptr);
-        IDirect3D9* d3d = window ? Direct3DCreate9(D3D_SDK_VERSION) : nullptr;
-        IDirect3DDevice9* d = nullptr;
-        if (!d3d) return d;
-        D3DPRESENT_PARAMETERS pp = {};
-        pp.BackBufferWidth = 800;
-        pp.BackBufferHeight = 600;
-        pp.BackBufferFormat = D3DFMT_A8R8G8B8;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        if (d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                              D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d) < 0)
-            d = nullptr;
-        return d;
-    }();
+    static IDirect3DDevice9* device = bench::CreateBenchDevice("TextureBench");
     return device;
 }
 
