@@ -44,14 +44,13 @@ HRESULT Texture::Create(Device* device, UINT width, UINT height, UINT levels,
 
 Texture::Texture(Device* device, UINT width, UINT height, DWORD usage,
                  D3DFORMAT format, D3DPOOL pool)
-    : device_(device),
+    : DeviceChild(device),
       width_(width),
       height_(height),
       usage_(usage),
       format_(format),
       pool_(pool),
       pitch_(PitchOf(width)) {
-    device_->Hold();
     ++sLiveTextures;
 }
 
@@ -62,29 +61,6 @@ Texture::~Texture() {
 }
 
 int Texture::LiveCount() { return sLiveTextures; }
-
-ULONG Texture::AddRef() { return ++counts_.refs; }
-
-ULONG Texture::Release() {
-    if (counts_.refs == 0) return 0;
-    const ULONG left = --counts_.refs;
-    DestroyIfUnreferenced();
-    return left;
-}
-
-void Texture::Hold() { ++counts_.holds; }
-
-void Texture::Unhold() {
-    if (counts_.holds > 0) --counts_.holds;
-    DestroyIfUnreferenced();
-}
-
-void Texture::DestroyIfUnreferenced() {
-    if (!counts_.Unreferenced()) return;
-    Device* device = device_;
-    delete this;
-    device->Unhold();  // last: it may free the device
-}
 
 HRESULT Texture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) {
     if (Level != 0 || !pDesc) return D3DERR_INVALIDCALL;

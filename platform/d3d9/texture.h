@@ -25,23 +25,17 @@ class Device;
 
 constexpr UINT kMaxTextureSide = 8192;
 
-class Texture final : public IDirect3DTexture9 {
+class Texture final : public DeviceChild<IDirect3DTexture9, Texture> {
 public:
     static HRESULT Create(Device* device, UINT width, UINT height, UINT levels,
                           DWORD usage, D3DFORMAT format, D3DPOOL pool,
                           Texture** out);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) override;
     HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                      DWORD Flags) override;
     HRESULT UnlockRect(UINT Level) override;
 
-    // The device's own references (stage bindings).
-    void Hold();
-    void Unhold();
-    Device* device() const { return device_; }
 
     // The OpenGL texture with the latest texels, made or updated now; 0 when
     // memory runs out. The device's context must be current.
@@ -53,11 +47,9 @@ private:
     Texture(Device* device, UINT width, UINT height, DWORD usage,
             D3DFORMAT format, D3DPOOL pool);
     ~Texture();
-    void DestroyIfUnreferenced();
+    friend class DeviceChild<IDirect3DTexture9, Texture>;
     bool EnsureTexels();
 
-    Device* device_;
-    RefCounts counts_;
     UINT width_, height_;
     DWORD usage_;
     D3DFORMAT format_;

@@ -49,8 +49,7 @@ HRESULT VertexBuffer::Create(Device* device, UINT length, DWORD usage,
 }
 
 VertexBuffer::VertexBuffer(Device* device, UINT length, uint8_t* data)
-    : device_(device), length_(length), data_(data) {
-    device_->Hold();
+    : DeviceChild(device), length_(length), data_(data) {
     ++sLiveBuffers;
 }
 
@@ -61,29 +60,6 @@ VertexBuffer::~VertexBuffer() {
 }
 
 int VertexBuffer::LiveCount() { return sLiveBuffers; }
-
-ULONG VertexBuffer::AddRef() { return ++counts_.refs; }
-
-ULONG VertexBuffer::Release() {
-    if (counts_.refs == 0) return 0;
-    const ULONG left = --counts_.refs;
-    DestroyIfUnreferenced();
-    return left;
-}
-
-void VertexBuffer::Hold() { ++counts_.holds; }
-
-void VertexBuffer::Unhold() {
-    if (counts_.holds > 0) --counts_.holds;
-    DestroyIfUnreferenced();
-}
-
-void VertexBuffer::DestroyIfUnreferenced() {
-    if (!counts_.Unreferenced()) return;
-    Device* device = device_;
-    delete this;
-    device->Unhold();  // last: it may free the device
-}
 
 HRESULT VertexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData,
                            DWORD Flags) {

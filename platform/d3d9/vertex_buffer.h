@@ -26,20 +26,15 @@ class Device;
 // comes near, and a size beyond is a caller's arithmetic gone wrong.
 constexpr UINT kMaxVertexBufferBytes = 256u << 20;
 
-class VertexBuffer final : public IDirect3DVertexBuffer9 {
+class VertexBuffer final : public DeviceChild<IDirect3DVertexBuffer9, VertexBuffer> {
 public:
     static HRESULT Create(Device* device, UINT length, DWORD usage, DWORD fvf,
                           D3DPOOL pool, VertexBuffer** out);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData,
                  DWORD Flags) override;
     HRESULT Unlock() override;
 
-    void Hold();
-    void Unhold();
-    Device* device() const { return device_; }
     UINT length() const { return length_; }
     const uint8_t* data() const { return data_; }
 
@@ -51,10 +46,8 @@ public:
 private:
     VertexBuffer(Device* device, UINT length, uint8_t* data);
     ~VertexBuffer();
-    void DestroyIfUnreferenced();
+    friend class DeviceChild<IDirect3DVertexBuffer9, VertexBuffer>;
 
-    Device* device_;
-    RefCounts counts_;
     UINT length_;
     uint8_t* data_;
     GLuint name_ = 0;
