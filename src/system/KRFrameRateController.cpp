@@ -88,6 +88,12 @@ KR_API void KRFrameRateControllerEnd(void) {
 
 KR_API void KRFrameRateControllerReset(void) {
     gKRFrameCounter = 0;
+    // Before any Init there is no rate: 1 / 0 would make the next frame's
+    // wait endless, so the frame time stays 0 and no frame waits, as at load.
+    if (sMaxFrameRate <= 0.0) {
+        gKRFrameTime = sMinFrameTime = 0.0;
+        return;
+    }
     gKRFrameTime = sMinFrameTime = 1.0 / sMaxFrameRate;
 }
 

@@ -7,6 +7,7 @@
 // and those are loose.
 #include <gtest/gtest.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -152,6 +153,21 @@ TEST(FrameRateController, ResetKeepsTheLastFrameStartAsReference) {
         EXPECT_GE(gKRFrameTime, s3Before - s2After - ROUNDING);
         EXPECT_LE(gKRFrameTime, s3After - s2Before + ROUNDING);
     }
+}
+
+// A fresh process, as at load: no rate has been set. The alarm turns an
+// endless wait into a failure instead of a hung test.
+TEST(FrameRateController, ResetBeforeAnyInitLeavesFramesUnpaced) {
+    auto r = RunInChild([] {
+        alarm(10);
+        KRFrameRateControllerReset();
+        KRFrameRateControllerStart();
+        KRFrameRateControllerEnd();
+        printf("%u %g\n", gKRFrameCounter, gKRFrameTime);
+    });
+    ASSERT_TRUE(r.exited) << "signal " << r.signal;
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(HasPrefix(r.out, "1 ")) << r.out;
 }
 
 TEST(FrameRateController, ResetHasOneAddressUnderBothNames) {
