@@ -7,13 +7,16 @@
  * row 0 so that reading it back needs no flip; Present copies it, turned
  * the right way up and scaled, to the window.
  *
- * States are kept in Direct3D 9's numbering with its defaults and applied
- * to OpenGL lazily, by groups marked dirty, just before a draw reaches
- * OpenGL. Draws are batched (see device_draw.cpp): consecutive draws whose
- * state does not change become one OpenGL draw. Changing a state, a
- * transform or a texture flushes; so do a buffer or
- * texture lock, Clear, Present and a readback. (The vertex format and
- * stream source do not: batched vertices are already converted.)
+ * States are kept in Direct3D 9's numbering with its defaults. Draws are
+ * batched (see device_draw.cpp): a batch records the DrawState (everything
+ * drawing depends on) it was started under, and a draw joins it when the
+ * state at that draw compares equal, however often states changed and
+ * changed back in between. Setters therefore never flush; a draw under a
+ * different state does, and so do a buffer or texture lock, Clear,
+ * EndScene, Present and a readback. A batch reaches OpenGL with its own
+ * recorded state, applied by the groups that differ from what OpenGL was
+ * last given. (The vertex format and stream source are not part of the
+ * state: batched vertices are already converted.)
  *
  * The implementation is split by concern: device.cpp (creation, lifetime,
  * back buffer, Clear, scene, Present), device_states.cpp (state tables,
@@ -40,6 +43,38 @@
 #include "platform/d3d9.h"
 
 namespace kr::d3d9 {
+
+// Everything a draw depends on besides its vertices, grouped as OpenGL
+// state is applied. Compared bytewise, so it has no padding (see the
+// static_assert) and is always filled whole.
+struct DrawState {
+    struct Program {
+        DWORD colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+        DWORD alphaTestEnable, alphaFunc, shadeMode;
+    } program;
+    struct Factors {
+        DWORD textureFactor, constant, alphaRef;
+    } factors;
+    struct Blend {
+        DWORD enable, src, dest, op, factor;
+        DWORD separate, srcAlpha, destAlpha, opAlpha;
+    } blend;
+    struct Depth {
+        DWORD enable, write, func;
+    } depth;
+    struct Raster {
+        DWORD cull, fill;
+    } raster;
+    DWORD colorWrite;
+    struct Sampler {
+        DWORD minFilter, magFilter, addressU, addressV, border;
+    } sampler;
+    Texture* texture;  // stage 0
+    D3DMATRIX world, view, projection;
+};
+static_assert(sizeof(DrawState) ==
+                  32 * sizeof(DWORD) + sizeof(Texture*) + 3 * sizeof(D3DMATRIX),
+              "DrawState is compared bytewise and must have no padding");
 
 // One draw call as the device received it, with the vertices it read
 // (after resolving the stream source and the vertex format).
@@ -116,6 +151,9 @@ public:
     // Another module drew with OpenGL: reapply every state before the next
     // draw, and rebind the back buffer.
     void InvalidateGLState() { dirty_ = kDirtyAll; }
+    // A texture of this device is going away: pending draws that use it
+    // are sent first, and nothing keeps its address.
+    void ForgetTexture(Texture* texture);
     UINT width() const { return width_; }
     UINT height() const { return height_; }
     GLuint framebuffer() const { return framebuffer_; }
@@ -141,6 +179,8 @@ public:
     static int LiveCount();
 
 private:
+    // Groups of OpenGL state. Set in dirty_ when OpenGL's copy is known to
+    // be stale; otherwise found by comparing DrawStates.
     enum Dirty : uint32_t {
         kDirtyProgram = 1u << 0,    // stage 0, alpha test, shading, texture
         kDirtyMatrix = 1u << 1,     // transforms, pretransformed vertices
@@ -175,18 +215,20 @@ private:
     void SetDefaultStates();
     static uint32_t DirtyOfRenderState(DWORD state);
     void SetChanged(DWORD* slot, DWORD value, uint32_t dirty);
+    DrawState CurrentDrawState() const;
 
     // device_gl_state.cpp
-    bool ApplyGLState(bool pretransformed);
-    void ApplyProgram();
-    void ApplyMatrix(bool pretransformed);
-    void ApplyFactors();
-    void ApplyBlend();
-    void ApplyDepth();
-    void ApplyRaster();
-    void ApplyColorMask();
-    void ApplyTexture();
-    void ApplySampler();
+    static uint32_t DifferingGroups(const DrawState& a, const DrawState& b);
+    bool ApplyGLState(const DrawState& s, bool pretransformed);
+    void ApplyProgram(const DrawState& s);
+    void ApplyMatrix(const DrawState& s, bool pretransformed);
+    void ApplyFactors(const DrawState& s);
+    void ApplyBlend(const DrawState& s);
+    void ApplyDepth(const DrawState& s);
+    void ApplyRaster(const DrawState& s);
+    void ApplyColorMask(const DrawState& s);
+    void ApplyTexture(const DrawState& s);
+    void ApplySampler(const DrawState& s);
 
     // device_draw.cpp
     HRESULT Draw(D3DPRIMITIVETYPE type, UINT count, const VertexSource& src);
@@ -196,6 +238,7 @@ private:
                         const VertexSource& src);
     void DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte);
     void Begin(PrimClass cls, bool pretransformed);
+    void SyncBatchState();
 
     // Identity and lifetime.
     HWND window_;
@@ -226,8 +269,9 @@ private:
     ProgramCache programs_;
     Program* program_ = nullptr;
     uint32_t dirty_ = kDirtyAll;
-    // Serials of the transforms and factors; programs remember the ones
-    // they were last given (see Program).
+    DrawState applied_ = {};  // what OpenGL was last given, outside dirty_
+    // Serials of the transforms and factors OpenGL was given; programs
+    // remember the ones they were last given (see Program).
     uint64_t matrixSerial_ = 1, factorSerial_ = 1;
     uint64_t wvpKey_ = 0;  // (matrixSerial_ << 1 | pretransformed) of wvp_
     float wvp_[16] = {};
@@ -240,6 +284,11 @@ private:
     UINT batchVertexCount_ = 0, batchIndexCount_ = 0;
     PrimClass batchClass_ = PrimClass::kNone;
     bool batchPretransformed_ = false;
+    // The state the batch is drawn with. While stateChanged_ is false it
+    // equals the current state; a setter that really changes a value
+    // drawing depends on sets stateChanged_, and the next draw compares.
+    DrawState batchState_ = {};
+    bool stateChanged_ = true;
 
     // Test controls.
     bool keepPresented_ = false;

@@ -8,10 +8,19 @@
  * and a list drawn one after the other still make a single OpenGL draw; a
  * strip's odd triangles are listed as (k, k+2, k+1) and a fan's as
  * (k+1, k+2, 0), which keeps both the winding Direct3D culls by and the
- * first vertex its flat shading takes. The batch goes to OpenGL when the
- * class or pretransformed-ness changes, when it is full (65,536 vertices),
- * and whenever something that drawing depends on changes (the setters call
- * Flush before the change).
+ * first vertex its flat shading takes.
+ *
+ * A batch is recorded under one DrawState (states, transforms, stage 0
+ * texture: everything drawing depends on), taken when its first draw
+ * joins, and is drawn with that state, whatever the device's state is by
+ * the time it is sent. Setters only note that something changed; the next
+ * draw then compares its state with the batch's, and joins when they are
+ * equal, so a pattern of set A, draw, restore B, set A, draw (the text
+ * drawer's) is one OpenGL draw. The batch goes to OpenGL when a draw
+ * arrives under a different state, class or pretransformed-ness, when it
+ * is full (65,536 vertices), and at the flush points outside this file: a
+ * buffer or texture lock for writing, Clear, EndScene, Present, a readback,
+ * drawing by another module, and the end of a texture it uses.
  *
  * A vertex-buffer draw of more than kDirectMinVertices vertices in the
  * device's own layout skips the batch and reads the buffer's OpenGL copy
@@ -125,7 +134,19 @@ void Device::Capture(D3DPRIMITIVETYPE type, UINT count,
     captured_.push_back(std::move(draw));
 }
 
+// Brings batchState_ back to the current state, sending the batch first
+// when it was recorded under another.
+void Device::SyncBatchState() {
+    if (!stateChanged_) return;
+    stateChanged_ = false;
+    const DrawState now = CurrentDrawState();
+    if (memcmp(&now, &batchState_, sizeof now) == 0) return;
+    Flush();
+    batchState_ = now;
+}
+
 void Device::Begin(PrimClass cls, bool pretransformed) {
+    SyncBatchState();
     if (batchIndexCount_ > 0 &&
         (cls != batchClass_ || pretransformed != batchPretransformed_))
         Flush();
@@ -191,7 +212,8 @@ void Device::Flush() {
     if (batchIndexCount_ == 0) return;
     const UINT vertices = batchVertexCount_, indices = batchIndexCount_;
     batchVertexCount_ = batchIndexCount_ = 0;
-    if (!MakeCurrent() || !ApplyGLState(batchPretransformed_)) return;
+    if (!MakeCurrent() || !ApplyGLState(batchState_, batchPretransformed_))
+        return;
     glBindVertexArray(batchArray_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
     // New storage each time: OpenGL may still be reading the last batch.
@@ -210,7 +232,8 @@ void Device::Flush() {
 
 void Device::DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte) {
     Flush();
-    if (!MakeCurrent() || !ApplyGLState(false)) return;
+    SyncBatchState();
+    if (!MakeCurrent() || !ApplyGLState(batchState_, false)) return;
     const GLuint buffer = stream_->Prepare();
     if (!buffer) return;
     glBindVertexArray(directArray_);
@@ -224,6 +247,21 @@ void Device::DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte) {
                           base + 16);
     glDrawArrays(ModeOf(type), 0, (GLsizei)count);
     ++glDrawCalls_;
+}
+
+// The texture is no longer bound (it would be held), but the batch or the
+// OpenGL state may still name it: send what uses it, and let no later
+// texture at the same address pass for it.
+void Device::ForgetTexture(Texture* texture) {
+    if (batchState_.texture == texture) {
+        Flush();
+        batchState_.texture = nullptr;
+        stateChanged_ = true;
+    }
+    if (applied_.texture == texture) {
+        applied_.texture = nullptr;
+        dirty_ |= kDirtyTexture | kDirtyProgram;
+    }
 }
 
 }  // namespace kr::d3d9

@@ -1,6 +1,11 @@
 /*
- * d3d9/device_gl_state.cpp - Direct3D 9 states to OpenGL, applied by dirty
- * group just before a draw reaches OpenGL.
+ * d3d9/device_gl_state.cpp - Direct3D 9 states to OpenGL, applied just
+ * before a draw reaches OpenGL.
+ *
+ * What is applied is a DrawState: the one a batch was recorded under, which
+ * need not be the device's current state (setters do not flush). Only the
+ * groups that differ from the DrawState OpenGL was last given, or that
+ * something else made stale (dirty_), are set again.
  *
  * Culling: the back buffer keeps Direct3D's top row in framebuffer row 0,
  * so OpenGL's window coordinates are Direct3D's screen coordinates (y
@@ -10,6 +15,8 @@
  *
  * Depends on: device.h, gl_api.h, shaders.h.
  */
+#include <string.h>
+
 #include "d3d9/device.h"
 
 namespace kr::d3d9 {
@@ -92,8 +99,30 @@ void Multiply(const float a[16], const float b[16], float out[16]) {
 
 }  // namespace
 
-bool Device::ApplyGLState(bool pretransformed) {
-    if (dirty_ & kDirtyFramebuffer) {
+uint32_t Device::DifferingGroups(const DrawState& a, const DrawState& b) {
+    auto differ = [](const auto& x, const auto& y) {
+        return memcmp(&x, &y, sizeof x) != 0;
+    };
+    uint32_t dirty = 0;
+    // Whether a texture is bound picks the program as well.
+    if (differ(a.program, b.program) || (!a.texture != !b.texture))
+        dirty |= kDirtyProgram;
+    if (differ(a.world, b.world) || differ(a.view, b.view) ||
+        differ(a.projection, b.projection))
+        dirty |= kDirtyMatrix;
+    if (differ(a.factors, b.factors)) dirty |= kDirtyFactors;
+    if (differ(a.blend, b.blend)) dirty |= kDirtyBlend;
+    if (differ(a.depth, b.depth)) dirty |= kDirtyDepth;
+    if (differ(a.raster, b.raster)) dirty |= kDirtyRaster;
+    if (a.colorWrite != b.colorWrite) dirty |= kDirtyColorMask;
+    if (a.texture != b.texture) dirty |= kDirtyTexture;
+    if (differ(a.sampler, b.sampler)) dirty |= kDirtySampler;
+    return dirty;
+}
+
+bool Device::ApplyGLState(const DrawState& s, bool pretransformed) {
+    const uint32_t dirty = dirty_ | DifferingGroups(s, applied_);
+    if (dirty & kDirtyFramebuffer) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         glViewport(0, 0, (GLsizei)width_, (GLsizei)height_);
         glDisable(GL_SCISSOR_TEST);
@@ -103,31 +132,38 @@ bool Device::ApplyGLState(bool pretransformed) {
         glFrontFace(GL_CCW);
         if (program_) glUseProgram(program_->name);
     }
-    if (dirty_ & kDirtyProgram) ApplyProgram();
-    if (!program_) return false;
-    ApplyMatrix(pretransformed);
-    if (program_->factorSerial != factorSerial_) ApplyFactors();
-    if (dirty_ & kDirtyBlend) ApplyBlend();
-    if (dirty_ & kDirtyDepth) ApplyDepth();
-    if (dirty_ & kDirtyRaster) ApplyRaster();
-    if (dirty_ & kDirtyColorMask) ApplyColorMask();
+    if (dirty & kDirtyProgram) ApplyProgram(s);
+    if (!program_) {
+        dirty_ = dirty;  // nothing was applied: all of it stays to do
+        return false;
+    }
+    // New values get new serials, so that every program is given them.
+    if (dirty & kDirtyMatrix) ++matrixSerial_;
+    if (dirty & kDirtyFactors) ++factorSerial_;
+    ApplyMatrix(s, pretransformed);
+    if (program_->factorSerial != factorSerial_) ApplyFactors(s);
+    if (dirty & kDirtyBlend) ApplyBlend(s);
+    if (dirty & kDirtyDepth) ApplyDepth(s);
+    if (dirty & kDirtyRaster) ApplyRaster(s);
+    if (dirty & kDirtyColorMask) ApplyColorMask(s);
     // A bound texture may have new texels even when the binding stayed.
-    if ((dirty_ & kDirtyTexture) || textures_[0]) ApplyTexture();
-    if (dirty_ & kDirtySampler) ApplySampler();
+    if ((dirty & kDirtyTexture) || s.texture) ApplyTexture(s);
+    if (dirty & kDirtySampler) ApplySampler(s);
+    applied_ = s;
     dirty_ = 0;
     return true;
 }
 
-void Device::ApplyProgram() {
-    const DWORD* st = stageStates_[0];
+void Device::ApplyProgram(const DrawState& s) {
+    const DrawState::Program& p = s.program;
     ProgramKey key;
-    key.textured = textures_[0] != nullptr;
-    key.colorOp = (uint8_t)st[D3DTSS_COLOROP];
-    key.colorArg1 = (uint8_t)st[D3DTSS_COLORARG1];
-    key.colorArg2 = (uint8_t)st[D3DTSS_COLORARG2];
-    key.alphaOp = (uint8_t)st[D3DTSS_ALPHAOP];
-    key.alphaArg1 = (uint8_t)st[D3DTSS_ALPHAARG1];
-    key.alphaArg2 = (uint8_t)st[D3DTSS_ALPHAARG2];
+    key.textured = s.texture != nullptr;
+    key.colorOp = (uint8_t)p.colorOp;
+    key.colorArg1 = (uint8_t)p.colorArg1;
+    key.colorArg2 = (uint8_t)p.colorArg2;
+    key.alphaOp = (uint8_t)p.alphaOp;
+    key.alphaArg1 = (uint8_t)p.alphaArg1;
+    key.alphaArg2 = (uint8_t)p.alphaArg2;
     // A disabled stage 0 disables texturing altogether: diffuse colour and
     // alpha pass through.
     if (key.colorOp == D3DTOP_DISABLE) key.alphaOp = D3DTOP_DISABLE;
@@ -139,17 +175,16 @@ void Device::ApplyProgram() {
     };
     trim(key.colorOp, &key.colorArg1, &key.colorArg2);
     trim(key.alphaOp, &key.alphaArg1, &key.alphaArg2);
-    const DWORD func = renderStates_[D3DRS_ALPHAFUNC];
-    if (renderStates_[D3DRS_ALPHATESTENABLE] && func >= D3DCMP_NEVER &&
-        func < D3DCMP_ALWAYS)
+    const DWORD func = p.alphaFunc;
+    if (p.alphaTestEnable && func >= D3DCMP_NEVER && func < D3DCMP_ALWAYS)
         key.alphaFunc = (uint8_t)func;
-    key.flat = renderStates_[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
+    key.flat = p.shadeMode == D3DSHADE_FLAT;
     Program* program = programs_.Get(key);
     if (program && program != program_) glUseProgram(program->name);
     program_ = program;
 }
 
-void Device::ApplyMatrix(bool pretransformed) {
+void Device::ApplyMatrix(const DrawState& s, bool pretransformed) {
     const uint64_t key = matrixSerial_ << 1 | (pretransformed ? 1 : 0);
     if (wvpKey_ != key) {
         if (pretransformed) {
@@ -161,8 +196,8 @@ void Device::ApplyMatrix(bool pretransformed) {
             for (int i = 0; i < 16; ++i) wvp_[i] = screen[i];
         } else {
             float worldView[16];
-            Multiply(&world_.m[0][0], &view_.m[0][0], worldView);
-            Multiply(worldView, &projection_.m[0][0], wvp_);
+            Multiply(&s.world.m[0][0], &s.view.m[0][0], worldView);
+            Multiply(worldView, &s.projection.m[0][0], wvp_);
         }
         wvpKey_ = key;
     }
@@ -175,55 +210,54 @@ void Device::ApplyMatrix(bool pretransformed) {
     }
 }
 
-void Device::ApplyFactors() {
+void Device::ApplyFactors(const DrawState& s) {
     float f[4];
-    ColourToFloats(renderStates_[D3DRS_TEXTUREFACTOR], f);
+    ColourToFloats(s.factors.textureFactor, f);
     glUniform4f(program_->uTextureFactor, f[0], f[1], f[2], f[3]);
-    ColourToFloats(stageStates_[0][D3DTSS_CONSTANT], f);
+    ColourToFloats(s.factors.constant, f);
     glUniform4f(program_->uConstant, f[0], f[1], f[2], f[3]);
     // The alpha test compares alpha and reference in 0..255.
-    glUniform1f(program_->uAlphaRef,
-                (float)(renderStates_[D3DRS_ALPHAREF] & 0xFF));
+    glUniform1f(program_->uAlphaRef, (float)(s.factors.alphaRef & 0xFF));
     program_->factorSerial = factorSerial_;
 }
 
-void Device::ApplyBlend() {
-    const DWORD* rs = renderStates_;
-    if (!rs[D3DRS_ALPHABLENDENABLE]) {
+void Device::ApplyBlend(const DrawState& s) {
+    const DrawState::Blend& b = s.blend;
+    if (!b.enable) {
         glDisable(GL_BLEND);
         return;
     }
     glEnable(GL_BLEND);
-    const GLenum src = BlendFactor(rs[D3DRS_SRCBLEND], GL_ONE);
-    const GLenum dst = BlendFactor(rs[D3DRS_DESTBLEND], GL_ZERO);
-    const GLenum op = BlendEquation(rs[D3DRS_BLENDOP]);
-    if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
-        glBlendFuncSeparate(src, dst, BlendFactor(rs[D3DRS_SRCBLENDALPHA], GL_ONE),
-                            BlendFactor(rs[D3DRS_DESTBLENDALPHA], GL_ZERO));
-        glBlendEquationSeparate(op, BlendEquation(rs[D3DRS_BLENDOPALPHA]));
+    const GLenum src = BlendFactor(b.src, GL_ONE);
+    const GLenum dst = BlendFactor(b.dest, GL_ZERO);
+    const GLenum op = BlendEquation(b.op);
+    if (b.separate) {
+        glBlendFuncSeparate(src, dst, BlendFactor(b.srcAlpha, GL_ONE),
+                            BlendFactor(b.destAlpha, GL_ZERO));
+        glBlendEquationSeparate(op, BlendEquation(b.opAlpha));
     } else {
         glBlendFuncSeparate(src, dst, src, dst);
         glBlendEquationSeparate(op, op);
     }
     float f[4];
-    ColourToFloats(rs[D3DRS_BLENDFACTOR], f);
+    ColourToFloats(b.factor, f);
     glBlendColor(f[0], f[1], f[2], f[3]);
 }
 
-void Device::ApplyDepth() {
+void Device::ApplyDepth(const DrawState& s) {
     // Without z-buffering Direct3D neither tests nor writes depth; OpenGL
     // writes depth only while testing it, which is the same thing.
-    if (depth_ && renderStates_[D3DRS_ZENABLE] != D3DZB_FALSE) {
+    if (depth_ && s.depth.enable != D3DZB_FALSE) {
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(CompareFunc(renderStates_[D3DRS_ZFUNC]));
-        glDepthMask(renderStates_[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+        glDepthFunc(CompareFunc(s.depth.func));
+        glDepthMask(s.depth.write ? GL_TRUE : GL_FALSE);
     } else {
         glDisable(GL_DEPTH_TEST);
     }
 }
 
-void Device::ApplyRaster() {
-    switch (renderStates_[D3DRS_CULLMODE]) {
+void Device::ApplyRaster(const DrawState& s) {
+    switch (s.raster.cull) {
         case D3DCULL_CW:
             glEnable(GL_CULL_FACE);
             glCullFace(GL_FRONT);
@@ -234,32 +268,32 @@ void Device::ApplyRaster() {
             break;
         default: glDisable(GL_CULL_FACE); break;
     }
-    switch (renderStates_[D3DRS_FILLMODE]) {
+    switch (s.raster.fill) {
         case D3DFILL_POINT: glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); break;
         case D3DFILL_WIREFRAME: glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); break;
         default: glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); break;
     }
 }
 
-void Device::ApplyColorMask() {
-    const DWORD mask = renderStates_[D3DRS_COLORWRITEENABLE];
+void Device::ApplyColorMask(const DrawState& s) {
+    const DWORD mask = s.colorWrite;
     glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0,
                 (mask & 8) != 0);
 }
 
-void Device::ApplyTexture() {
+void Device::ApplyTexture(const DrawState& s) {
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures_[0] ? textures_[0]->Prepare() : 0);
+    glBindTexture(GL_TEXTURE_2D, s.texture ? s.texture->Prepare() : 0);
 }
 
-void Device::ApplySampler() {
-    const DWORD* ss = samplerStates_[0];
-    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, Filter(ss[D3DSAMP_MINFILTER]));
-    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, Filter(ss[D3DSAMP_MAGFILTER]));
-    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, Address(ss[D3DSAMP_ADDRESSU]));
-    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, Address(ss[D3DSAMP_ADDRESSV]));
+void Device::ApplySampler(const DrawState& s) {
+    const DrawState::Sampler& ss = s.sampler;
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, Filter(ss.minFilter));
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, Filter(ss.magFilter));
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, Address(ss.addressU));
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, Address(ss.addressV));
     float border[4];
-    ColourToFloats(ss[D3DSAMP_BORDERCOLOR], border);
+    ColourToFloats(ss.border, border);
     glSamplerParameterfv(sampler_, GL_TEXTURE_BORDER_COLOR, border);
 }
 

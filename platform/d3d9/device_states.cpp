@@ -1,8 +1,13 @@
 /*
  * d3d9/device_states.cpp - the device's render, texture-stage and sampler
  * states, transforms, vertex format, stream source and texture bindings:
- * Direct3D 9's defaults, the setters (which flush pending draws when a
- * value that drawing depends on changes) and the getters.
+ * Direct3D 9's defaults, the setters, the getters, and the DrawState
+ * that a batch of draws is recorded under.
+ *
+ * Setters never flush: a real change of a value drawing depends on only
+ * marks the state changed, and the next draw compares the whole DrawState
+ * with the pending batch's (device_draw.cpp). So a state set and set back
+ * between two draws costs nothing.
  *
  * States the device keeps but does not draw with (see README.md) are
  * stored and read back all the same; states with no default listed here
@@ -122,14 +127,37 @@ uint32_t Device::DirtyOfRenderState(DWORD state) {
     }
 }
 
-// Setting a value equal to the current one changes nothing and keeps the
-// batch; a real change sends the pending draws first, with their state.
+// Setting a value equal to the current one changes nothing at all; a real
+// change of a drawn value leaves the pending batch to the next draw.
 void Device::SetChanged(DWORD* slot, DWORD value, uint32_t dirty) {
     if (*slot == value) return;
-    if (dirty) Flush();
     *slot = value;
-    dirty_ |= dirty;
-    if (dirty & kDirtyFactors) ++factorSerial_;
+    if (dirty) stateChanged_ = true;
+}
+
+DrawState Device::CurrentDrawState() const {
+    const DWORD* rs = renderStates_;
+    const DWORD* st = stageStates_[0];
+    const DWORD* ss = samplerStates_[0];
+    return DrawState{
+        {st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2],
+         st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2],
+         rs[D3DRS_ALPHATESTENABLE], rs[D3DRS_ALPHAFUNC], rs[D3DRS_SHADEMODE]},
+        {rs[D3DRS_TEXTUREFACTOR], st[D3DTSS_CONSTANT], rs[D3DRS_ALPHAREF]},
+        {rs[D3DRS_ALPHABLENDENABLE], rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND],
+         rs[D3DRS_BLENDOP], rs[D3DRS_BLENDFACTOR],
+         rs[D3DRS_SEPARATEALPHABLENDENABLE], rs[D3DRS_SRCBLENDALPHA],
+         rs[D3DRS_DESTBLENDALPHA], rs[D3DRS_BLENDOPALPHA]},
+        {rs[D3DRS_ZENABLE], rs[D3DRS_ZWRITEENABLE], rs[D3DRS_ZFUNC]},
+        {rs[D3DRS_CULLMODE], rs[D3DRS_FILLMODE]},
+        rs[D3DRS_COLORWRITEENABLE],
+        {ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MAGFILTER], ss[D3DSAMP_ADDRESSU],
+         ss[D3DSAMP_ADDRESSV], ss[D3DSAMP_BORDERCOLOR]},
+        textures_[0],
+        world_,
+        view_,
+        projection_,
+    };
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
@@ -220,10 +248,7 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State,
     }
     if (!slot) return D3DERR_INVALIDCALL;
     if (memcmp(slot, pMatrix, sizeof *slot) == 0) return D3D_OK;
-    if (draws) {
-        Flush();
-        ++matrixSerial_;
-    }
+    if (draws) stateChanged_ = true;
     *slot = *pMatrix;
     return D3D_OK;
 }
@@ -286,10 +311,7 @@ HRESULT Device::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) {
         static_cast<Texture*>(static_cast<IDirect3DTexture9*>(pTexture));
     if (texture && texture->device() != this) return D3DERR_INVALIDCALL;
     if (texture == textures_[Stage]) return D3D_OK;
-    if (Stage == 0) {
-        Flush();
-        dirty_ |= kDirtyTexture | kDirtyProgram;
-    }
+    if (Stage == 0) stateChanged_ = true;
     if (texture) texture->Hold();
     Texture* old = textures_[Stage];
     textures_[Stage] = texture;

@@ -55,6 +55,7 @@ Texture::Texture(Device* device, UINT width, UINT height, DWORD usage,
 }
 
 Texture::~Texture() {
+    device_->ForgetTexture(this);
     if (name_ && device_->MakeCurrent()) glDeleteTextures(1, &name_);
     free(texels_);
     --sLiveTextures;

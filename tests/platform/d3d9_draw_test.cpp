@@ -396,6 +396,7 @@ TEST_F(D3D9Draw, DrawsWithUnchangedStateBecomeOneOpenGLDraw) {
         device_->SetTexture(0, nullptr);
         const D3DMATRIX identity = Identity();
         device_->SetTransform(D3DTS_WORLD, &identity);
+        Pixel(0, 0);  // sends what the last case left pending
         kr::testing::ResetGLDrawCalls(device_);
         list();
         c.between();
