@@ -9,7 +9,14 @@
 
 #include <stdint.h>
 
-#if defined(__GNUC__)
+/* The library's own sources define KRONDEL_BUILD; a game only imports. */
+#if defined(_WIN32)
+#if defined(KRONDEL_BUILD)
+#define KR_API __declspec(dllexport)
+#else
+#define KR_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
 #define KR_API __attribute__((visibility("default")))
 #else
 #define KR_API

@@ -14,6 +14,12 @@
  *     }
  *     KRSysExit();
  *
+ * A window procedure is declared CALLBACK, the calling convention Windows
+ * calls it with (stdcall on 32-bit Windows; without it the stack is
+ * corrupted there):
+ *
+ *     LRESULT CALLBACK MyWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp);
+ *
  * Closing the window does NOT end that loop by itself: the library's own
  * window procedure answers WM_DESTROY with 0 and posts no quit message. A game
  * that must stop when its window closes passes its own window procedure and

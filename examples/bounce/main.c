@@ -22,7 +22,7 @@
 
 Game gGame;
 
-static LRESULT BounceWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+static LRESULT CALLBACK BounceWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DESTROY:
         gGame.quit = 1;

@@ -29,8 +29,8 @@
 
 static int sRunning = 1;
 
-static LRESULT WindowProc(HWND window, UINT message, WPARAM wParam,
-                          LPARAM lParam) {
+static LRESULT CALLBACK WindowProc(HWND window, UINT message,
+                                   WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ACTIVATE:
             gKRSysAppActive = LOWORD(wParam) != WA_INACTIVE;

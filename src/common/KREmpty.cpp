@@ -11,7 +11,7 @@ extern "C" {
 
 KR_API void KRMathInit(void) {}
 
-KR_API void KRGfxUpdate(void) __attribute__((alias("KRMathInit")));
-KR_API void KRGfxCone(void) __attribute__((alias("KRMathInit")));
+KR_API void KRGfxUpdate(void) __attribute__((alias("KRMathInit"), nothrow));
+KR_API void KRGfxCone(void) __attribute__((alias("KRMathInit"), nothrow));
 
 }  // extern "C"

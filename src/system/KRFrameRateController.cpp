@@ -97,6 +97,8 @@ KR_API void KRFrameRateControllerReset(void) {
     gKRFrameTime = sMinFrameTime = 1.0 / sMaxFrameRate;
 }
 
-KR_API void KRSysReset(void) __attribute__((alias("KRFrameRateControllerReset")));
+// nothrow as its target is: the two names are one function.
+KR_API void KRSysReset(void)
+    __attribute__((alias("KRFrameRateControllerReset"), nothrow));
 
 }  // extern "C"

@@ -21,7 +21,8 @@ namespace kr::sys {
 
 // The window procedure KRSysInit installs when the game gives none
 // (KRWindowProc.cpp).
-LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
+                          LPARAM lParam);
 
 }  // namespace kr::sys
 

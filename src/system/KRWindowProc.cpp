@@ -18,7 +18,8 @@ KR_API int32_t gKRSysAppActive = 0;
 
 namespace kr::sys {
 
-LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
+                          LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
         case WM_DESTROY:

@@ -4,7 +4,9 @@
  *
  * Same names, numeric values and semantics as the Windows API where Krondel
  * relies on them; implemented on SDL2 in platform/win32 and platform/host.
- * Handles are opaque pointers. There is no calling-convention decoration.
+ * Handles are opaque pointers. CALLBACK and WINAPI, the calling conventions
+ * of 32-bit Windows, mean nothing here; a game writes them all the same, so
+ * that one source builds for both.
  *
  * Compiles as C99 and as C++. Games include it through <Krondel.h> to write
  * their own window procedure (DefWindowProcA, PostQuitMessage, WM_*).
@@ -50,6 +52,10 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Calling conventions: stdcall on 32-bit Windows, nothing on Linux. */
+#define CALLBACK
+#define WINAPI
 
 /* ---- Basic types (Windows widths, not Linux ones: LONG is 32-bit) ---- */
 typedef int32_t BOOL;
@@ -97,7 +103,7 @@ KR_DECLARE_HANDLE(HDC);
 typedef HINSTANCE HMODULE;
 typedef void* HGDIOBJ;
 
-typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 typedef struct POINT {
     LONG x;
