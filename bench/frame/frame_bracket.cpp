@@ -8,14 +8,12 @@
 
 #include "KRFrameRateController.h"
 #include "KRSystem.h"
+#include "scenes.h"
+
 
 namespace {
 
-bool StartOnce() {
-    static const bool started =
-        KRSysInit(nullptr, SW_SHOW, 800, 600, nullptr) == 1;
-    return started;
-}
+bool StartOnce() { return scenes::StartKrondel(); }
 
 void BM_EmptyFrameBracket(benchmark::State& state) {
     if (!StartOnce()) {
