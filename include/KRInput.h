@@ -14,12 +14,16 @@
  * The module keeps two samples of 256 keys, the latest and the one before.
  * The checks only read them, so every check between two updates agrees with
  * the others. A key tapped (down and up again) between two updates is seen
- * as pressed in the next sample and released in the one after.
+ * as pressed in the next sample and released in the one after: besides the
+ * keyboard's immediate state, each update reads DirectInput's buffered data
+ * for the keys that went down since the previous update.
  *
  * While gKRSysAppActive is 0 (the window is inactive, or a game's own window
  * procedure never sets it) every sample reads all keys up: a key held while
- * the window loses the focus is reported released, and reported pressed
- * again once the window is active.
+ * the window loses the focus is reported released, and a key held when it
+ * is active again (held all along, or pressed meanwhile) is reported
+ * pressed by the first update after. A tap made before the window went
+ * inactive is not reported after it is active again.
  *
  * Compiles as C99 and as C++.
  */
@@ -34,7 +38,9 @@ KR_EXTERN_C_BEGIN
 /* Creates the DirectInput object and the keyboard device and binds it,
  * non-exclusive and in the background, to the application window. Called by
  * KRSysInit. Returns 1, or 0 when a step fails (what was created stays until
- * KRInputExit). Neither acquires the device nor touches the key states. */
+ * KRInputExit). Neither acquires the device nor touches the key states.
+ * Then asks for a buffer of key changes; a device that refuses one still
+ * counts as started, and its samples miss taps shorter than a frame. */
 KR_API int32_t KRInputInit(void);
 
 /* Takes a new sample of the keyboard; the latest becomes the previous. All

@@ -3,16 +3,19 @@
  * and the system keyboard device.
  *
  * The device is a thin, checked view of the host's key state: it keeps the
- * DirectInput life cycle (data format, cooperative level, acquisition) so
- * that a caller that gets the protocol wrong fails as it would on Windows,
- * and reads the latched 256-byte state from the host after pumping its
- * events. Every call a caller tests for failure asks kr::fault first.
+ * DirectInput life cycle (data format, cooperative level, buffer size,
+ * acquisition) so that a caller that gets the protocol wrong fails as it
+ * would on Windows, reads the immediate 256-byte state from the host after
+ * pumping its events, and, while acquired, buffers every key change the
+ * host reports. Every call a caller tests for failure asks kr::fault first.
  *
- * Depends on host/host.h (Pump, ReadKeys) and the Win32 stand-in (IsWindow).
- * Knows nothing of SDL; does not track focus (the host does).
+ * Depends on host/host.h (Pump, ReadKeys, WatchKeys), key_buffer.h and the
+ * Win32 stand-in (IsWindow). Knows nothing of SDL; does not track focus (the
+ * host does).
  */
 #include <new>
 
+#include "dinput8/key_buffer.h"
 #include "fault/fault.h"
 #include "host/host.h"
 #include "platform/dinput8.h"
@@ -27,6 +30,12 @@ const GUID IID_IDirectInput8A = {
 // The layout is implied (one byte per DIK_* code), so no object records.
 const DIDATAFORMAT c_dfDIKeyboard = {
     sizeof(DIDATAFORMAT), 0, DIDF_RELAXIS, 256, 0, nullptr};
+
+// Index = the property's number; 0 is none. The values only need to differ.
+const GUID kr_dinput8_property_guids[] = {
+    {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
+    {0x4B52'0001, 0x4449, 0x5052, {'B', 'U', 'F', 'F', 'E', 'R', 'S', 'Z'}},
+};
 
 }  // extern "C"
 
@@ -72,7 +81,10 @@ class Keyboard final : public IDirectInputDevice8A {
     ULONG Release() override {
         fault::Hit(fault::Op::DeviceRelease);
         const ULONG left = --refs_;
-        if (left == 0) delete this;
+        if (left == 0) {
+            if (acquired_) host::UnwatchKeys(OnKeyChange, this);
+            delete this;
+        }
         return left;
     }
 
@@ -98,10 +110,10 @@ class Keyboard final : public IDirectInputDevice8A {
         if (!formatSet_) return DIERR_INVALIDPARAM;
         if (acquired_) return DI_NOEFFECT;
         acquired_ = true;
-        // Start from the keyboard as it is now: presses made while nobody
-        // was reading are not reported as taps.
-        uint8_t discarded[kKeyboardStateSize];
-        host::ReadKeys(discarded);
+        // Changes are buffered from here on: what happened while nobody
+        // held the device is not reported.
+        buffer_.Clear();
+        host::WatchKeys(OnKeyChange, this);
         return DI_OK;
     }
 
@@ -109,6 +121,7 @@ class Keyboard final : public IDirectInputDevice8A {
         fault::Hit(fault::Op::Unacquire);
         if (!acquired_) return DI_NOEFFECT;
         acquired_ = false;
+        host::UnwatchKeys(OnKeyChange, this);
         return DI_OK;
     }
 
@@ -122,10 +135,39 @@ class Keyboard final : public IDirectInputDevice8A {
         return DI_OK;
     }
 
+    HRESULT SetProperty(REFGUID rguidProp, LPCDIPROPHEADER pdiph) override {
+        if (fault::Hit(fault::Op::SetProperty)) return DIERR_GENERIC;
+        if (&rguidProp != &DIPROP_BUFFERSIZE) return DIERR_UNSUPPORTED;
+        if (!pdiph || pdiph->dwHeaderSize != sizeof(DIPROPHEADER) ||
+            pdiph->dwSize != sizeof(DIPROPDWORD) || pdiph->dwHow != DIPH_DEVICE ||
+            pdiph->dwObj != 0)
+            return DIERR_INVALIDPARAM;
+        if (acquired_) return DIERR_ACQUIRED;
+        buffer_.SetCapacity(reinterpret_cast<const DIPROPDWORD*>(pdiph)->dwData);
+        return DI_OK;
+    }
+
+    HRESULT GetDeviceData(DWORD cbObjectData, LPDIDEVICEOBJECTDATA rgdod,
+                          DWORD* pdwInOut, DWORD dwFlags) override {
+        if (fault::Hit(fault::Op::GetDeviceData)) return DIERR_INPUTLOST;
+        if (!acquired_) return DIERR_NOTACQUIRED;
+        if (cbObjectData != sizeof(DIDEVICEOBJECTDATA) || !pdwInOut ||
+            (dwFlags & ~DWORD{DIGDD_PEEK}))
+            return DIERR_INVALIDPARAM;
+        if (buffer_.Capacity() == 0) return DIERR_NOTBUFFERED;
+        host::Pump();
+        return buffer_.Take(rgdod, pdwInOut, (dwFlags & DIGDD_PEEK) != 0);
+    }
+
   private:
+    static void OnKeyChange(uint8_t dik, bool down, void* user) {
+        static_cast<Keyboard*>(user)->buffer_.Push(dik, down);
+    }
+
     ULONG refs_ = 1;
     bool formatSet_ = false;
     bool acquired_ = false;
+    KeyBuffer buffer_;
 };
 
 class DirectInput final : public IDirectInput8A {

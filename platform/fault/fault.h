@@ -26,6 +26,8 @@ enum class Op {
     SetCooperativeLevel,
     Acquire,
     GetDeviceState,
+    SetProperty,
+    GetDeviceData,
     // Calls that are only counted (never armed by the library's tests).
     Unacquire,
     DeviceRelease,

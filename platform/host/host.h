@@ -10,7 +10,8 @@
  *   windows    create, destroy, show, title, position and size
  *   events     Pump reads host events (and injected ones, in order) and hands
  *              each to the event sink; the keyboard state is kept here too
- *   keys       ReadKeys: the 256-byte set-1 scan-code state, latched
+ *   keys       ReadKeys: the 256-byte set-1 scan-code state, as it is now;
+ *              WatchKeys: every change of it, in order
  *   GL         a 3.3 core context on a window, proc addresses, swap
  *   images     BMP decoding through the host's own loader
  *
@@ -90,12 +91,17 @@ void Pump();
 void InjectEvent(const Event& event);
 
 // ---- keys ----
-// Copies the keyboard state: bit 7 of byte k is set while key k is down, or
-// when it went down since the previous ReadKeys (a tap between two reads is
-// not lost); reading clears those latches. Does not pump.
+// Copies the keyboard state: bit 7 of byte k is set while key k is down.
+// Does not pump.
 void ReadKeys(uint8_t state[256]);
-// Releases every key (focus loss); pending latches are kept.
+// Releases every key (focus loss); watchers see each held key go up.
 void ReleaseAllKeys();
+// Called once per change of a key (down when it was up, up when it was
+// down), as the pump delivers key events; autorepeat is no change.
+using KeyWatcher = void (*)(uint8_t dik, bool down, void* user);
+// Adds or removes a watcher (the same function and user pair).
+void WatchKeys(KeyWatcher watcher, void* user);
+void UnwatchKeys(KeyWatcher watcher, void* user);
 
 // ---- OpenGL ----
 // A 3.3 core context current on the window, or null.

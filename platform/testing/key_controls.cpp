@@ -39,10 +39,6 @@ void ReleaseKey(uint8_t dik, HWND window) {
     host::Pump();
 }
 
-void ClearKeys() {
-    host::ReleaseAllKeys();
-    uint8_t discarded[256];
-    host::ReadKeys(discarded);
-}
+void ClearKeys() { host::ReleaseAllKeys(); }
 
 }  // namespace kr::testing

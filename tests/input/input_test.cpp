@@ -81,8 +81,10 @@ std::string Checks(uint32_t key) {
 
 // One update of a script: what happens before it, and the four checks of
 // the key after it. Before: d = key down, u = key up, t = tap (down and up
-// before the update), i = window inactive, a = window active, x =
-// KRInputReset, g = the next device read fails, q = the next Acquire fails.
+// before the update), queued for the next pump; D, T = the same, pumped at
+// once (the device has buffered them); i = window inactive, a = window
+// active, x = KRInputReset, g = the next device read fails, q = the next
+// Acquire fails.
 struct Step {
     const char* before;
     const char* checks;
@@ -104,6 +106,11 @@ TEST_P(InputScripts, ChecksAfterEachUpdate) {
                 case 'd': kr::testing::QueueKeyDown(key); break;
                 case 'u': kr::testing::QueueKeyUp(key); break;
                 case 't': kr::testing::QueueKeyTap(key); break;
+                case 'D': kr::testing::PressKey(key); break;
+                case 'T':
+                    kr::testing::PressKey(key);
+                    kr::testing::ReleaseKey(key);
+                    break;
                 case 'i': gKRSysAppActive = 0; break;
                 case 'a': gKRSysAppActive = 1; break;
                 case 'x': KRInputReset(); break;
@@ -130,12 +137,28 @@ INSTANTIATE_TEST_SUITE_P(
                {{"d", "1010"}, {"", "1100"}, {"u", "0101"}, {"", "0000"}}},
         Script{"TapBetweenUpdatesIsSeenOnce",
                {{"", "0000"}, {"t", "1010"}, {"", "0101"}, {"", "0000"}}},
+        Script{"PumpedTapIsSeenOnce",
+               {{"", "0000"}, {"T", "1010"}, {"", "0101"}, {"", "0000"}}},
         Script{"HeldAcrossDeactivation",
                {{"d", "1010"}, {"i", "0101"}, {"", "0000"}, {"a", "1010"},
                 {"", "1100"}}},
+        // A tap the device buffered before the window went inactive
+        // belongs to that time.
+        Script{"TapBeforeDeactivationIsDropped",
+               {{"", "0000"}, {"Ti", "0000"}, {"a", "0000"}, {"", "0000"}}},
+        Script{"TapWhileInactiveIsDropped",
+               {{"", "0000"}, {"i", "0000"}, {"T", "0000"}, {"t", "0000"},
+                {"a", "0000"}}},
+        Script{"PressedWhileInactiveAndHeld",
+               {{"i", "0000"}, {"D", "0000"}, {"a", "1010"}, {"", "1100"}}},
+        Script{"PressedJustBeforeActivation",
+               {{"i", "0000"}, {"da", "1010"}, {"u", "0101"}}},
         Script{"ResetWhileHeld", {{"d", "1010"}, {"", "1100"}, {"x", "1010"}}},
         Script{"FailedReadIsAllUp",
                {{"d", "1010"}, {"g", "0101"}, {"", "1010"}}},
+        // Like an inactive window: a tap of that time is not news later.
+        Script{"FailedReadDropsTheTapsOfItsTime",
+               {{"", "0000"}, {"Tg", "0000"}, {"", "0000"}}},
         Script{"FailedAcquireIsIgnored", {{"qd", "0000"}, {"", "1010"}}}),
     [](const ::testing::TestParamInfo<Script>& info) { return info.param.name; });
 
@@ -187,6 +210,7 @@ TEST_F(Input, UpdateWhileInactiveMakesNoDeviceCall) {
     KRInputUpdate();
     EXPECT_EQ(kr::fault::Calls(Op::Acquire), 0);
     EXPECT_EQ(kr::fault::Calls(Op::GetDeviceState), 0);
+    EXPECT_EQ(kr::fault::Calls(Op::GetDeviceData), 0);
     EXPECT_EQ(Checks(DIK_A), "0000");
     gKRSysAppActive = 1;
     KRInputUpdate();
@@ -195,6 +219,21 @@ TEST_F(Input, UpdateWhileInactiveMakesNoDeviceCall) {
     EXPECT_EQ(kr::fault::Calls(Op::Acquire), 2);
     EXPECT_EQ(kr::fault::Calls(Op::GetDeviceState), 2);
     EXPECT_EQ(Checks(DIK_A), "1100");
+}
+
+// More changes between two updates than the device keeps: the presses it
+// kept are still seen.
+TEST_F(Input, OverflowedBufferStillGivesItsPresses) {
+    KRInputUpdate();
+    kr::testing::QueueKeyTap(DIK_SPACE);
+    for (int i = 0; i < 300; ++i) kr::testing::QueueKeyTap(DIK_A);
+    kr::testing::QueueKeyTap(DIK_B);
+    KRInputUpdate();
+    EXPECT_EQ(Checks(DIK_SPACE), "1010");
+    EXPECT_EQ(Checks(DIK_A), "1010");
+    EXPECT_EQ(Checks(DIK_B), "0000");  // lost with the buffer full
+    KRInputUpdate();
+    EXPECT_EQ(Checks(DIK_SPACE), "0101");
 }
 
 TEST_F(Input, ExitReleasesEachObjectOnceAndKeysThenReadUp) {
@@ -224,8 +263,26 @@ TEST_F(Input, InitNeitherAcquiresNorTouchesTheStates) {
     EXPECT_EQ(Checks(DIK_A), "1010");
 }
 
+// A device that refuses a buffer still makes a keyboard: start-up
+// succeeds, held keys read as ever, only a tap within one frame is missed.
+TEST_F(InputWindow, RefusedBufferLeavesTheImmediateState) {
+    kr::fault::FailNext(Op::SetProperty);
+    ASSERT_EQ(KRInputInit(), 1);
+    EXPECT_EQ(kr::fault::Calls(Op::SetProperty), 1);
+    kr::testing::QueueKeyTap(DIK_SPACE);
+    KRInputUpdate();
+    EXPECT_EQ(Checks(DIK_SPACE), "0000");
+    kr::testing::QueueKeyDown(DIK_SPACE);
+    KRInputUpdate();
+    EXPECT_EQ(Checks(DIK_SPACE), "1010");
+    kr::testing::QueueKeyUp(DIK_SPACE);
+    KRInputUpdate();
+    EXPECT_EQ(Checks(DIK_SPACE), "0101");
+}
+
 // Each step runs only when the one before it succeeded; what was created
-// stays until KRInputExit releases it.
+// stays until KRInputExit releases it. The buffer size comes last, only
+// after the cooperative level succeeded.
 struct InitFailure {
     Op op;
     int deviceReleases;
@@ -237,7 +294,8 @@ class InputInitFailure : public InputWindow,
 
 TEST_P(InputInitFailure, ReturnsZeroAndExitReleasesWhatWasMade) {
     const Op steps[] = {Op::DirectInput8Create, Op::CreateKeyboardDevice,
-                        Op::SetDataFormat, Op::SetCooperativeLevel};
+                        Op::SetDataFormat, Op::SetCooperativeLevel,
+                        Op::SetProperty};
     kr::fault::FailNext(GetParam().op);
     EXPECT_EQ(KRInputInit(), 0);
     bool reached = true;

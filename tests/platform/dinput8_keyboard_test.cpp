@@ -1,13 +1,18 @@
 /*
  * The DirectInput 8 keyboard: creation and its refusals, the device's life
- * cycle (format, cooperative level, acquisition), the state it reads from
- * the host, armed failures and reference counts.
+ * cycle (format, cooperative level, buffer size, acquisition), the
+ * immediate state and the buffered changes it reads from the host, armed
+ * failures and reference counts.
  */
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 #include "fault/fault.h"
+#include "host/host.h"
 #include "platform/dinput8.h"
 #include "platform/win32.h"
 #include "testing/keys.h"
@@ -54,13 +59,43 @@ class DInput8Keyboard : public ::testing::Test {
         kr::fault::Reset();
     }
 
-    // Format, level and acquisition as a game sets them up.
-    void Ready() {
+    // Format, level, buffer (0: none) and acquisition as a game sets them up.
+    void Ready(DWORD bufferSize = 0) {
         ASSERT_EQ(device_->SetDataFormat(&c_dfDIKeyboard), DI_OK);
         ASSERT_EQ(device_->SetCooperativeLevel(window_,
                                                DISCL_NONEXCLUSIVE | DISCL_BACKGROUND),
                   DI_OK);
+        if (bufferSize) {
+            ASSERT_EQ(SetBufferSize(bufferSize), DI_OK);
+        }
         ASSERT_EQ(device_->Acquire(), DI_OK);
+    }
+
+    HRESULT SetBufferSize(DWORD size) {
+        DIPROPDWORD prop = {};
+        prop.diph.dwSize = sizeof prop;
+        prop.diph.dwHeaderSize = sizeof prop.diph;
+        prop.diph.dwHow = DIPH_DEVICE;
+        prop.dwData = size;
+        return device_->SetProperty(DIPROP_BUFFERSIZE, &prop.diph);
+    }
+
+    // The buffered changes as "d1E u1E ..." (down / up, DIK_* in hex).
+    std::string Changes(DWORD flags = 0, HRESULT expected = DI_OK) {
+        DIDEVICEOBJECTDATA data[16];
+        DWORD count = 16;
+        EXPECT_EQ(device_->GetDeviceData(sizeof data[0], data, &count, flags), expected);
+        std::string s;
+        char one[8];
+        for (DWORD i = 0; i < count; ++i) {
+            snprintf(one, sizeof one, "%s%c%02X", i ? " " : "",
+                     (data[i].dwData & 0x80) ? 'd' : 'u', unsigned(data[i].dwOfs));
+            s += one;
+            if (i > 0) {
+                EXPECT_GT(data[i].dwSequence, data[i - 1].dwSequence);
+            }
+        }
+        return s;
     }
 
     // Bit 7 of key in a fresh state; every other byte must be 0.
@@ -188,7 +223,7 @@ TEST_F(DInput8Keyboard, CooperativeLevels) {
     EXPECT_EQ(device_->SetCooperativeLevel(gone, flags), DIERR_INVALIDPARAM);
 }
 
-TEST_F(DInput8Keyboard, StateFollowsTheKeysAndKeepsATapForOneRead) {
+TEST_F(DInput8Keyboard, StateIsTheKeyboardAsItIsNow) {
     Ready();
     EXPECT_FALSE(Down(DIK_SPACE));
 
@@ -199,10 +234,136 @@ TEST_F(DInput8Keyboard, StateFollowsTheKeysAndKeepsATapForOneRead) {
     kr::testing::QueueKeyUp(DIK_SPACE);
     EXPECT_FALSE(Down(DIK_SPACE));
 
-    // Down and up between two reads: down in the next read, then up.
+    // Down and up between two reads: the immediate state never shows it.
     kr::testing::QueueKeyTap(DIK_RIGHT);
-    EXPECT_TRUE(Down(DIK_RIGHT));
     EXPECT_FALSE(Down(DIK_RIGHT));
+}
+
+TEST_F(DInput8Keyboard, BufferSizeIsADeviceDwordSetBeforeAcquire) {
+    struct Case {
+        DWORD size, headerSize, obj, how;
+        HRESULT expected;
+    } const cases[] = {
+        {sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE, DI_OK},
+        {sizeof(DIPROPHEADER), sizeof(DIPROPHEADER), 0, DIPH_DEVICE, DIERR_INVALIDPARAM},
+        {sizeof(DIPROPDWORD), 0, 0, DIPH_DEVICE, DIERR_INVALIDPARAM},
+        {sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), DIK_A, DIPH_BYOFFSET,
+         DIERR_INVALIDPARAM},
+        {sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 1, DIPH_DEVICE, DIERR_INVALIDPARAM},
+    };
+    for (const Case& c : cases) {
+        DIPROPDWORD prop = {{c.size, c.headerSize, c.obj, c.how}, 8};
+        EXPECT_EQ(device_->SetProperty(DIPROP_BUFFERSIZE, &prop.diph), c.expected)
+            << "size " << c.size << " header " << c.headerSize << " how " << c.how;
+    }
+    EXPECT_EQ(device_->SetProperty(DIPROP_BUFFERSIZE, nullptr), DIERR_INVALIDPARAM);
+    DIPROPDWORD prop = {{sizeof prop, sizeof prop.diph, 0, DIPH_DEVICE}, 8};
+    EXPECT_EQ(device_->SetProperty(MAKEDIPROP(0), &prop.diph), DIERR_UNSUPPORTED);
+    EXPECT_EQ(device_->SetProperty(GUID_SysKeyboard, &prop.diph), DIERR_UNSUPPORTED);
+    // A copy of the property's GUID is not the property: DirectInput tells
+    // predefined properties by their number, not by their value.
+    const GUID copy = DIPROP_BUFFERSIZE;
+    EXPECT_EQ(device_->SetProperty(copy, &prop.diph), DIERR_UNSUPPORTED);
+
+    Ready();
+    EXPECT_EQ(SetBufferSize(8), DIERR_ACQUIRED);
+    ASSERT_EQ(device_->Unacquire(), DI_OK);
+    EXPECT_EQ(SetBufferSize(8), DI_OK);
+}
+
+TEST_F(DInput8Keyboard, BufferedDataHasEveryChangeInOrder) {
+    Ready(8);
+    EXPECT_EQ(Changes(), "");
+    // GetDeviceData pumps the host too. A tap, a held key, autorepeat.
+    kr::testing::QueueKeyTap(DIK_RIGHT);
+    kr::testing::QueueKeyDown(DIK_A);
+    kr::testing::QueueKeyDown(DIK_A);
+    EXPECT_EQ(Changes(DIGDD_PEEK), "dCD uCD d1E");
+    EXPECT_EQ(Changes(), "dCD uCD d1E");
+    EXPECT_EQ(Changes(), "");
+    // A focus loss releases what is held.
+    kr::host::Event lost;
+    lost.type = kr::host::Event::kFocusLost;
+    kr::host::InjectEvent(lost);
+    EXPECT_EQ(Changes(), "u1E");
+
+    // Fewer asked for than buffered: the oldest first, the rest stays.
+    kr::testing::QueueKeyTap(DIK_B);
+    DIDEVICEOBJECTDATA one = {};
+    DWORD count = 1;
+    EXPECT_EQ(device_->GetDeviceData(sizeof one, &one, &count, 0), DI_OK);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(one.dwOfs, DWORD{DIK_B});
+    EXPECT_EQ(one.dwData, 0x80u);
+    EXPECT_EQ(Changes(), "u30");
+
+    // A null array discards: INFINITE empties the buffer.
+    kr::testing::QueueKeyTap(DIK_C);
+    kr::testing::QueueKeyTap(DIK_D);
+    count = INFINITE;
+    EXPECT_EQ(device_->GetDeviceData(sizeof one, nullptr, &count, 0), DI_OK);
+    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(Changes(), "");
+}
+
+TEST_F(DInput8Keyboard, FullBufferKeepsTheOldestAndReportsTheLoss) {
+    Ready(3);
+    kr::testing::QueueKeyTap(DIK_1);
+    kr::testing::QueueKeyTap(DIK_2);
+    EXPECT_EQ(Changes(DIGDD_PEEK, DI_BUFFEROVERFLOW), "d02 u02 d03");
+    EXPECT_EQ(Changes(0, DI_BUFFEROVERFLOW), "d02 u02 d03");
+    EXPECT_EQ(Changes(), "");  // the loss is reported once
+    // Key 2's release was lost with the buffer full, not the key state.
+    EXPECT_FALSE(Down(DIK_2));
+}
+
+TEST_F(DInput8Keyboard, BufferHoldsOnlyWhatHappenedWhileAcquired) {
+    ASSERT_EQ(device_->SetDataFormat(&c_dfDIKeyboard), DI_OK);
+    DIDEVICEOBJECTDATA data[4];
+    DWORD count = 4;
+    // Acquired, but no buffer size set.
+    ASSERT_EQ(device_->Acquire(), DI_OK);
+    EXPECT_EQ(device_->GetDeviceData(sizeof data[0], data, &count, 0), DIERR_NOTBUFFERED);
+    ASSERT_EQ(device_->Unacquire(), DI_OK);
+    ASSERT_EQ(SetBufferSize(4), DI_OK);
+    EXPECT_EQ(device_->GetDeviceData(sizeof data[0], data, &count, 0), DIERR_NOTACQUIRED);
+
+    kr::testing::PressKey(DIK_A);  // before Acquire: not in the buffer
+    ASSERT_EQ(device_->Acquire(), DI_OK);
+    EXPECT_EQ(Changes(), "");
+    EXPECT_TRUE(Down(DIK_A));
+    kr::testing::ReleaseKey(DIK_A);
+    ASSERT_EQ(device_->Unacquire(), DI_OK);
+    kr::testing::PressKey(DIK_B);  // not acquired: not buffered
+    ASSERT_EQ(device_->Acquire(), DI_OK);  // and Acquire starts empty
+    kr::testing::ReleaseKey(DIK_B);
+    EXPECT_EQ(Changes(), "u30");
+
+    // Record size, count pointer and flags are checked.
+    count = 4;
+    EXPECT_EQ(device_->GetDeviceData(16, data, &count, 0), DIERR_INVALIDPARAM);
+    EXPECT_EQ(device_->GetDeviceData(sizeof data[0], data, nullptr, 0), DIERR_INVALIDPARAM);
+    EXPECT_EQ(device_->GetDeviceData(sizeof data[0], data, &count, 2), DIERR_INVALIDPARAM);
+}
+
+TEST_F(DInput8Keyboard, EachAcquiredDeviceHasItsOwnBuffer) {
+    Ready(4);
+    IDirectInputDevice8A* second = nullptr;
+    ASSERT_EQ(input_->CreateDevice(GUID_SysKeyboard, &second, nullptr), DI_OK);
+    ASSERT_EQ(second->SetDataFormat(&c_dfDIKeyboard), DI_OK);
+    DIPROPDWORD prop = {{sizeof prop, sizeof prop.diph, 0, DIPH_DEVICE}, 4};
+    ASSERT_EQ(second->SetProperty(DIPROP_BUFFERSIZE, &prop.diph), DI_OK);
+    ASSERT_EQ(second->Acquire(), DI_OK);
+    kr::testing::QueueKeyTap(DIK_Q);
+    EXPECT_EQ(Changes(), "d10 u10");
+    DIDEVICEOBJECTDATA data[4];
+    DWORD count = 4;
+    EXPECT_EQ(second->GetDeviceData(sizeof data[0], data, &count, 0), DI_OK);
+    EXPECT_EQ(count, 2u);
+    // A device released while acquired hears no more.
+    EXPECT_EQ(second->Release(), 0u);
+    kr::testing::QueueKeyTap(DIK_W);
+    EXPECT_EQ(Changes(), "d11 u11");
 }
 
 TEST_F(DInput8Keyboard, AcquireStartsFromTheKeysAsTheyAre) {
@@ -245,6 +406,16 @@ TEST_F(DInput8Keyboard, ArmedFailuresFailOnceAndAreCounted) {
     kr::fault::FailNext(Op::GetDeviceState);
     EXPECT_LT(device_->GetDeviceState(256, state), 0);
     EXPECT_EQ(device_->GetDeviceState(256, state), DI_OK);
+    ASSERT_EQ(device_->Unacquire(), DI_OK);
+    kr::fault::FailNext(Op::SetProperty);
+    EXPECT_LT(SetBufferSize(4), 0);
+    EXPECT_EQ(SetBufferSize(4), DI_OK);
+    ASSERT_EQ(device_->Acquire(), DI_OK);
+    kr::fault::FailNext(Op::GetDeviceData);
+    DIDEVICEOBJECTDATA data[4];
+    DWORD count = 4;
+    EXPECT_LT(device_->GetDeviceData(sizeof data[0], data, &count, 0), 0);
+    EXPECT_EQ(device_->GetDeviceData(sizeof data[0], data, &count, 0), DI_OK);
 
     kr::fault::FailNext(Op::CreateKeyboardDevice);
     IDirectInputDevice8A* second = reinterpret_cast<IDirectInputDevice8A*>(0x1);
@@ -259,8 +430,10 @@ TEST_F(DInput8Keyboard, ArmedFailuresFailOnceAndAreCounted) {
 
     EXPECT_EQ(kr::fault::Calls(Op::SetDataFormat), 2);
     EXPECT_EQ(kr::fault::Calls(Op::SetCooperativeLevel), 2);
-    EXPECT_EQ(kr::fault::Calls(Op::Acquire), 2);
+    EXPECT_EQ(kr::fault::Calls(Op::Acquire), 3);
     EXPECT_EQ(kr::fault::Calls(Op::GetDeviceState), 3);
+    EXPECT_EQ(kr::fault::Calls(Op::SetProperty), 2);
+    EXPECT_EQ(kr::fault::Calls(Op::GetDeviceData), 2);
     EXPECT_EQ(kr::fault::Calls(Op::CreateKeyboardDevice), 1);
     EXPECT_EQ(kr::fault::Calls(Op::DirectInput8Create), 1);
 }

@@ -1,6 +1,7 @@
 /*
- * The host's key state: the latch that keeps a tap between two reads, the
- * release of every key, and the table from SDL scancodes to set-1 codes.
+ * The host's key state: the immediate state, the changes watchers hear of,
+ * the release of every key, and the table from SDL scancodes to set-1
+ * codes.
  */
 #include <gtest/gtest.h>
 
@@ -13,26 +14,36 @@
 
 namespace {
 
-// Each case is a script of events on one key and the key's bit 7 in every
-// read: d = key down, u = key up, a = every key released (focus loss),
-// r = pump the host and read. Events queue until the next pump, as real
-// ones do, so "dur" is a tap that happened between two reads.
-struct LatchCase {
+// Each case is a script of events on one key, the key's bit 7 in every
+// read and the changes a watcher heard: d = key down, u = key up, a = every
+// key released (focus loss), r = pump the host and read. Events queue until
+// the next pump, as real ones do, so "dur" is a tap between two reads.
+struct KeyCase {
     const char* script;
     const char* reads;
+    const char* changes;
 };
-void PrintTo(const LatchCase& c, std::ostream* os) { *os << c.script; }
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.script; }
 
-class HostKeys : public ::testing::TestWithParam<LatchCase> {
+void Record(uint8_t dik, bool down, void* user) {
+    *static_cast<std::string*>(user) += dik == DIK_A ? (down ? 'd' : 'u') : '?';
+}
+
+class HostKeys : public ::testing::TestWithParam<KeyCase> {
   protected:
-    void SetUp() override { kr::testing::ClearKeys(); }
+    void SetUp() override {
+        kr::testing::ClearKeys();
+        kr::host::WatchKeys(Record, &changes_);
+    }
     void TearDown() override {
+        kr::host::UnwatchKeys(Record, &changes_);
         kr::host::Pump();
         kr::testing::ClearKeys();
     }
+    std::string changes_;
 };
 
-TEST_P(HostKeys, LatchKeepsEveryPressForOneRead) {
+TEST_P(HostKeys, StateIsImmediateAndWatchersHearEachChange) {
     const uint8_t key = DIK_A;
     std::string reads;
     for (const char* c = GetParam().script; *c; ++c) {
@@ -61,19 +72,20 @@ TEST_P(HostKeys, LatchKeepsEveryPressForOneRead) {
         }
     }
     EXPECT_EQ(reads, GetParam().reads) << "script " << GetParam().script;
+    EXPECT_EQ(changes_, GetParam().changes) << "script " << GetParam().script;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, HostKeys,
-    ::testing::Values(LatchCase{"rdrr", "011"},     // held across reads
-                      LatchCase{"durr", "10"},      // a tap is seen once
-                      LatchCase{"drurr", "100"},    // released after a read
-                      LatchCase{"dudrr", "11"},     // tap, then held
-                      LatchCase{"duduurr", "10"},   // two taps: one press
-                      LatchCase{"drdrur", "110"},   // auto-repeat while held
-                      LatchCase{"drarr", "100"},    // focus loss releases
-                      LatchCase{"darr", "10"},      // but keeps a pending tap
-                      LatchCase{"urr", "00"}));     // up without down
+    ::testing::Values(KeyCase{"rdrr", "011", "d"},       // held across reads
+                      KeyCase{"durr", "00", "du"},       // a tap is no state
+                      KeyCase{"drurr", "100", "du"},     // released after a read
+                      KeyCase{"dudrr", "11", "dud"},     // tap, then held
+                      KeyCase{"duduurr", "00", "dudu"},  // up twice: one change
+                      KeyCase{"drdrur", "110", "du"},    // auto-repeat: no change
+                      KeyCase{"drarr", "100", "du"},     // focus loss releases
+                      KeyCase{"darr", "00", "du"},       // even before a read
+                      KeyCase{"urr", "00", ""}));        // up without down
 
 TEST(HostKeyState, KeysWithoutAScanCodeAreIgnored) {
     kr::testing::ClearKeys();
@@ -89,7 +101,6 @@ TEST(HostKeyState, KeysAreIndependent) {
     kr::testing::PressKey(DIK_LCONTROL);
     kr::testing::ReleaseKey(DIK_LEFT);
     uint8_t state[256];
-    kr::host::ReadKeys(state);  // the tap of Left, Ctrl held
     kr::host::ReadKeys(state);
     EXPECT_EQ(state[DIK_LEFT], 0);
     EXPECT_EQ(state[DIK_LCONTROL], 0x80);

@@ -13,17 +13,21 @@
  * - DIK_* codes are the PC set-1 scan codes; keys that send an 0xE0 prefix
  *   (arrows, Insert, Delete, Home, End, Page Up / Down, right Ctrl and Alt,
  *   keypad Enter and divide, the Windows and menu keys) have 0x80 added.
- * - A tap is never lost: a key that went down since the previous
- *   GetDeviceState reads as down in the next one, even when it is up again
- *   by then, and as up in the read after that. A game that samples once per
- *   frame sees every press at least once. Acquire starts from the keyboard
- *   as it is at that moment (presses from before it are forgotten). The
- *   latches belong to the process's one keyboard, not to a device: of two
- *   acquired devices, the first to read reports a tap.
- * - GetDeviceState first pumps the host's events, so the state is fresh and
- *   the window's messages reach its queue as PeekMessageA would read them.
- *   It fails with DIERR_NOTACQUIRED when the device is not acquired; Acquire
- *   fails with DIERR_INVALIDPARAM until the data format is set.
+ * - GetDeviceState gives the immediate state, as DirectInput does: a key
+ *   pressed and released between two reads is not in either. Buffered data
+ *   is how a reader sees such a tap: SetProperty(DIPROP_BUFFERSIZE) before
+ *   Acquire, then GetDeviceData hands out one DIDEVICEOBJECTDATA per key
+ *   going down or up (dwOfs = DIK_* code, bit 7 of dwData set for down),
+ *   oldest first. Autorepeat adds nothing. Each device keeps its own buffer,
+ *   filled only while it is acquired; Acquire starts it empty. When it is
+ *   full, newer changes are dropped and the next GetDeviceData returns
+ *   DI_BUFFEROVERFLOW (a success code) with what was kept.
+ * - GetDeviceState and GetDeviceData first pump the host's events, so the
+ *   data is fresh and the window's messages reach its queue as PeekMessageA
+ *   would read them. Both fail with DIERR_NOTACQUIRED when the device is not
+ *   acquired; Acquire fails with DIERR_INVALIDPARAM until the data format is
+ *   set; GetDeviceData fails with DIERR_NOTBUFFERED when no buffer size was
+ *   set.
  * - Keys come only through the application's own windows: when the focus
  *   leaves them the keys held are reported released, and while another
  *   window has the focus no key goes down, whatever the cooperative level.
@@ -57,6 +61,9 @@
 #define DIERR_BETADIRECTINPUTVERSION ((HRESULT)0x80070481)
 #define DIERR_DEVICENOTREG ((HRESULT)0x80040154)
 #define DIERR_NOAGGREGATION ((HRESULT)0x80040110)
+#define DIERR_NOTBUFFERED ((HRESULT)0x80040207)
+/* Success, but the buffer filled up and changes were lost. */
+#define DI_BUFFEROVERFLOW ((HRESULT)1)
 
 /* ---- SetCooperativeLevel flags ---- */
 #define DISCL_EXCLUSIVE 0x00000001
@@ -263,6 +270,49 @@ struct DIDATAFORMAT {
 #define DIDF_ABSAXIS 0x00000001
 #define DIDF_RELAXIS 0x00000002
 
+/* ---- Properties ---- */
+/* Header of every property record; dwHow says what dwObj names. */
+struct DIPROPHEADER {
+    DWORD dwSize;        // size of the whole record (e.g. DIPROPDWORD)
+    DWORD dwHeaderSize;  // sizeof(DIPROPHEADER)
+    DWORD dwObj;         // 0 with DIPH_DEVICE
+    DWORD dwHow;         // DIPH_*
+};
+typedef const DIPROPHEADER* LPCDIPROPHEADER;
+struct DIPROPDWORD {
+    DIPROPHEADER diph;
+    DWORD dwData;
+};
+#define DIPH_DEVICE 0
+#define DIPH_BYOFFSET 1
+#define DIPH_BYID 2
+#define DIPH_BYUSAGE 3
+
+/* DirectInput names its predefined properties by small numbers passed where
+ * a GUID reference is expected. A reference bound to address 1 is undefined
+ * behaviour in C++, so here each number names a real GUID of this table,
+ * and the device tells them apart by address. */
+extern "C" KR_PLATFORM_API const GUID kr_dinput8_property_guids[];
+#define MAKEDIPROP(prop) (kr_dinput8_property_guids[(prop)])
+/* DIPROPDWORD: how many changes GetDeviceData keeps; 0 = none (default). */
+#define DIPROP_BUFFERSIZE MAKEDIPROP(1)
+
+/* ---- Buffered data ---- */
+struct DIDEVICEOBJECTDATA {
+    DWORD dwOfs;        // the DIK_* code
+    DWORD dwData;       // bit 7 (0x80) set: the key went down
+    DWORD dwTimeStamp;  // milliseconds, as GetTickCount counts them
+    DWORD dwSequence;   // rises by one per change, across devices
+    uintptr_t uAppData; // UINT_PTR; always 0 here
+};
+typedef DIDEVICEOBJECTDATA* LPDIDEVICEOBJECTDATA;
+/* GetDeviceData flag: copy the data but leave it in the buffer. */
+#define DIGDD_PEEK 0x00000001
+#ifndef INFINITE
+/* The Win32 count that means "all of them" (GetDeviceData's flush). */
+#define INFINITE 0xFFFFFFFF
+#endif
+
 /* ---- Interfaces ---- */
 struct IDirectInputDevice8A : IUnknown {
     // Only c_dfDIKeyboard is accepted; DIERR_ACQUIRED while acquired.
@@ -276,6 +326,16 @@ struct IDirectInputDevice8A : IUnknown {
     virtual HRESULT Unacquire() = 0;
     // cbData must be the format's size (256).
     virtual HRESULT GetDeviceState(DWORD cbData, LPVOID lpvData) = 0;
+    // Only DIPROP_BUFFERSIZE with DIPH_DEVICE; DIERR_ACQUIRED while
+    // acquired, DIERR_UNSUPPORTED for any other property.
+    virtual HRESULT SetProperty(REFGUID rguidProp, LPCDIPROPHEADER pdiph) = 0;
+    // Takes up to *pdwInOut changes, oldest first, into rgdod and sets
+    // *pdwInOut to the number taken. cbObjectData must be
+    // sizeof(DIDEVICEOBJECTDATA). A null rgdod discards instead of copying:
+    // with *pdwInOut = INFINITE that empties the buffer. DIGDD_PEEK leaves
+    // the changes in the buffer.
+    virtual HRESULT GetDeviceData(DWORD cbObjectData, LPDIDEVICEOBJECTDATA rgdod,
+                                  DWORD* pdwInOut, DWORD dwFlags) = 0;
 
   protected:
     ~IDirectInputDevice8A() = default;

@@ -29,8 +29,8 @@ void QueueKeyTap(uint8_t dik, HWND window = nullptr);
 void PressKey(uint8_t dik, HWND window = nullptr);
 void ReleaseKey(uint8_t dik, HWND window = nullptr);
 
-// Every key up and no tap pending, as at start-up. Does not pump, so
-// queued events still arrive at the next pump.
+// Every key up, as at start-up (acquired devices buffer the releases).
+// Does not pump, so queued events still arrive at the next pump.
 void ClearKeys();
 
 }  // namespace kr::testing
