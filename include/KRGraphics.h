@@ -189,7 +189,8 @@ KR_API void KRGfxAxis(float size);
 KR_API void KRGfxCone(void);
 
 /* colour0 + (colour1 - colour0) x t per channel, alpha included, t clamped to
- * 0..1, truncated: (0xFF000000, 0xFFFFFFFF, 0.5) gives 0xFF7F7F7F. */
+ * 0..1, truncated: (0xFF000000, 0xFFFFFFFF, 0.5) gives 0xFF7F7F7F. A t that
+ * is NaN counts as 0 and gives colour0. */
 KR_API uint32_t KRGfxColInterp(uint32_t colour0, uint32_t colour1, float t);
 
 /* ---- Textures ----------------------------------------------------------- */

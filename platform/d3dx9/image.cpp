@@ -1,20 +1,17 @@
 /*
  * d3dx9/image.cpp - the image module's front: texel storage, recognising a
- * format by its first bytes, BMP through the host, and file reading and
- * writing with a size cap.
+ * format by its first bytes, and BMP through the host.
  *
- * PNG and JPEG have their own files (image_png.cpp, image_jpeg.cpp). BMP
+ * PNG and JPEG have their own files (image_png.cpp, image_jpeg.cpp), and
+ * so have reading and writing files (image_file.cpp). BMP
  * decoding belongs to the host (the only code that may use SDL); its header
  * is still checked here so that a BMP reports the same reasons for refusal
  * as the other formats.
  */
 #include "d3dx9/image.h"
 
-#include <errno.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include <utility>
 
@@ -152,61 +149,6 @@ Status Decode(const void* data, size_t size, Image* out) {
     return status;
 }
 
-// ---- Files ----
-
-Status ReadFile(const char* path, std::vector<uint8_t>* bytes) {
-    bytes->clear();
-    if (!path) return Status::kNotFound;
-    FILE* file = fopen(path, "rb");
-    if (!file) return Status::kNotFound;
-    struct stat info;
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
-        if ((uint64_t)info.st_size > kMaxFileBytes) {
-            fclose(file);
-            return Status::kFileTooLarge;
-        }
-        bytes->reserve((size_t)info.st_size);
-    }
-    // Read in chunks rather than trusting the size: the file may be a pipe,
-    // or change while it is read. The cap holds either way.
-    Status status = Status::kOk;
-    uint8_t chunk[64 * 1024];
-    for (;;) {
-        size_t got = fread(chunk, 1, sizeof chunk, file);
-        if (got > kMaxFileBytes - bytes->size()) {
-            status = Status::kFileTooLarge;
-            break;
-        }
-        bytes->insert(bytes->end(), chunk, chunk + got);
-        if (got < sizeof chunk) {
-            if (ferror(file)) status = Status::kReadError;
-            break;
-        }
-    }
-    fclose(file);
-    if (status != Status::kOk) {
-        bytes->clear();
-        bytes->shrink_to_fit();
-    }
-    return status;
-}
-
-Status WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
-    if (!path) return Status::kWriteError;
-    FILE* file = fopen(path, "wb");
-    if (!file) return Status::kWriteError;
-    bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = (fclose(file) == 0) && written;
-    if (!written) {
-        // A half-written image is worse than none.
-        int saved = errno;
-        remove(path);
-        errno = saved;
-        return Status::kWriteError;
-    }
-    return Status::kOk;
-}
-
 const char* StatusName(Status status) {
     switch (status) {
         case Status::kOk:
@@ -229,6 +171,8 @@ const char* StatusName(Status status) {
             return "no memory";
         case Status::kWriteError:
             return "write error";
+        case Status::kNotRegularFile:
+            return "not a regular file";
     }
     return "?";
 }

@@ -8,7 +8,8 @@
  * no input makes it crash or allocate without bound; the fuzz target in
  * fuzz/ drives Decode with arbitrary bytes.
  *
- * Depends on libspng, libjpeg-turbo and the host's BMP loader (host.h).
+ * Depends on libspng, libjpeg-turbo and the host's BMP loader (host.h);
+ * file access (image_file.cpp) on POSIX.
  * Knows nothing of devices or textures: texture_file.cpp puts the texels
  * into a texture and takes them out again.
  */
@@ -24,15 +25,17 @@ namespace kr::image {
 
 // The largest side of a texture; larger images are refused, not scaled.
 constexpr uint32_t kMaxSide = 8192;
-// Image files bigger than this are not read at all.
-constexpr size_t kMaxFileBytes = size_t{256} << 20;
+// Image files bigger than this are not read at all: the largest texture as
+// uncompressed 32-bit texels, with room for headers and palettes.
+constexpr size_t kMaxFileBytes =
+    (size_t)kMaxSide * kMaxSide * 4 + (size_t{64} << 10);
 
 enum class Format { kUnknown, kPng, kJpeg, kBmp };
 
 enum class Status {
     kOk,
     kNotFound,       // the file cannot be opened
-    kReadError,      // opened, but reading failed (a folder, an I/O error)
+    kReadError,      // opened, but reading failed (an I/O error)
     kFileTooLarge,   // over kMaxFileBytes
     kUnknownFormat,  // not PNG, JPEG or BMP by its first bytes
     kTooLarge,       // declared width or height over kMaxSide
@@ -40,6 +43,7 @@ enum class Status {
     kCorrupt,        // malformed or truncated data
     kNoMemory,
     kWriteError,  // the output file could not be written
+    kNotRegularFile,  // a folder, FIFO, device, ...: neither read nor replaced
 };
 
 // Decoded texels, rows top first, no gaps between rows. Owns its memory.
@@ -78,9 +82,13 @@ Format Sniff(const void* data, size_t size);
 // Decodes a whole image file held in memory. On failure *out is empty.
 Status Decode(const void* data, size_t size, Image* out);
 
-// Reads a whole file; refuses one over kMaxFileBytes before reading it all.
+// Reads a whole regular file; refuses anything else, and a file over
+// kMaxFileBytes, before reading a byte. Never blocks on a FIFO.
 Status ReadFile(const char* path, std::vector<uint8_t>* bytes);
-// Writes bytes to path, replacing the file; a failed write removes it.
+// Replaces the file at path (through symlinks) by bytes, atomically: a
+// temporary file beside it is synced and renamed over it. On failure the
+// file is as it was; a path naming something else than a regular file is
+// refused untouched.
 Status WriteFile(const char* path, const std::vector<uint8_t>& bytes);
 
 // Encodes 0xAARRGGBB texels as an 8-bit RGBA PNG. Rows are pitchBytes

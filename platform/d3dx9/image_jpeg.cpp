@@ -108,7 +108,9 @@ Status DecodeJpeg(const void* data, size_t size, Image* out) {
     // to guess, and a file that stops after its DC scan means flat blocks.
     cinfo.do_block_smoothing = FALSE;
 
-    jpeg_start_decompress(&cinfo);
+    // Both report FALSE only for a source that can suspend, which memory
+    // cannot; checked all the same.
+    if (!jpeg_start_decompress(&cinfo)) refuse(Status::kCorrupt);
     if (cinfo.output_width != cinfo.image_width ||
         cinfo.output_height != cinfo.image_height ||
         cinfo.output_components != 4)
@@ -120,7 +122,7 @@ Status DecodeJpeg(const void* data, size_t size, Image* out) {
             out->pixels() + (size_t)cinfo.output_scanline * cinfo.output_width);
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) refuse(Status::kCorrupt);
     }
-    jpeg_finish_decompress(&cinfo);
+    if (!jpeg_finish_decompress(&cinfo)) refuse(Status::kCorrupt);
     jpeg_destroy_decompress(&cinfo);
     return Status::kOk;
 }

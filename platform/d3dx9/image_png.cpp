@@ -2,11 +2,15 @@
  * d3dx9/image_png.cpp - PNG decoding and encoding through libspng.
  *
  * Decoding reads the sides from the IHDR chunk and refuses them before
- * libspng allocates anything, then lets libspng hold its own limits (image
- * sides, chunk sizes, cached ancillary data) as a second line. Every PNG
- * colour type and depth decodes to 8-bit RGBA with tRNS applied (16-bit
- * samples keep their high byte), then to 0xAARRGGBB. No gamma or colour
- * management. Encoding writes 8-bit RGBA, not interlaced.
+ * libspng allocates anything. libspng is then fed the file through a
+ * filter that leaves out every ancillary chunk but tRNS: text, profiles,
+ * Exif and the rest are never shown, so none of them can cost memory or
+ * time however large it claims or inflates to, and an image carrying them
+ * still loads. libspng's own limits (sides, chunk sizes, cached chunk
+ * data) stand behind that as a second line. Every PNG colour type and
+ * depth decodes to 8-bit RGBA with tRNS applied (16-bit samples keep
+ * their high byte), then to 0xAARRGGBB. No gamma or colour management.
+ * Encoding writes 8-bit RGBA, not interlaced.
  */
 #include <spng.h>
 #include <stdlib.h>
@@ -19,11 +23,10 @@
 namespace kr::image {
 namespace {
 
-// One chunk may be large (some encoders write all of IDAT as one chunk, up
-// to the file cap); ancillary chunks that libspng keeps in memory (text,
-// ICC profiles, ...) are bounded much more tightly.
-constexpr size_t kChunkSizeLimit = kMaxFileBytes;
-constexpr size_t kChunkCacheLimit = size_t{8} << 20;
+// What libspng may hold of chunks other than the image data (IDAT is not
+// counted). The filter below passes only PLTE and tRNS, a few hundred
+// bytes; libspng refuses a chunk limit above the cache limit.
+constexpr size_t kChunkLimit = size_t{1} << 20;
 
 struct ContextFree {
     void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
@@ -61,6 +64,58 @@ void RgbaToArgb(uint32_t* texels, size_t count) {
     }
 }
 
+// The file as libspng reads it: the signature, then the chunks, less the
+// ancillary ones that decoding has no use for. A chunk is left out only
+// when it is whole; a cut-short one is passed on for libspng to refuse.
+struct ChunkFilter {
+    const uint8_t* data;
+    size_t size;
+    size_t pos = 0;
+    uint64_t passing = 8;  // bytes still to pass of the current piece
+};
+
+bool Needed(const uint8_t* type) {
+    // Bit 5 of the first letter marks an ancillary chunk.
+    return (type[0] & 0x20) == 0 || memcmp(type, "tRNS", 4) == 0;
+}
+
+// At a chunk boundary, steps over unneeded chunks to the next piece.
+void NextPiece(ChunkFilter* f) {
+    while (f->passing == 0 && f->pos < f->size) {
+        size_t left = f->size - f->pos;
+        const uint8_t* chunk = f->data + f->pos;
+        if (left < 8) {
+            f->passing = left;
+            return;
+        }
+        // Length, type, data, CRC.
+        uint64_t whole = (uint64_t)ReadBe32(chunk) + 12;
+        if (!Needed(chunk + 4) && whole <= left) {
+            f->pos += (size_t)whole;
+            continue;
+        }
+        f->passing = whole;
+    }
+}
+
+int ReadFiltered(spng_ctx*, void* user, void* destination, size_t length) {
+    auto* f = static_cast<ChunkFilter*>(user);
+    auto* out = static_cast<uint8_t*>(destination);
+    while (length > 0) {
+        NextPiece(f);
+        uint64_t n = f->passing;
+        if (n > length) n = length;
+        if (n > f->size - f->pos) n = f->size - f->pos;
+        if (n == 0) return SPNG_IO_EOF;
+        memcpy(out, f->data + f->pos, (size_t)n);
+        out += n;
+        f->pos += (size_t)n;
+        f->passing -= n;
+        length -= (size_t)n;
+    }
+    return 0;
+}
+
 }  // namespace
 
 Status DecodePng(const void* data, size_t size, Image* out) {
@@ -69,10 +124,12 @@ Status DecodePng(const void* data, size_t size, Image* out) {
 
     Context ctx(spng_ctx_new(0));
     if (!ctx) return Status::kNoMemory;
-    spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide);
-    spng_set_chunk_limits(ctx.get(), kChunkSizeLimit, kChunkCacheLimit);
-    if (spng_set_png_buffer(ctx.get(), data, size) != 0)
-        return Status::kCorrupt;
+    ChunkFilter filter{static_cast<const uint8_t*>(data), size};
+    // Without its limits libspng is not given the file at all.
+    if (spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide) != 0 ||
+        spng_set_chunk_limits(ctx.get(), kChunkLimit, kChunkLimit) != 0 ||
+        spng_set_png_stream(ctx.get(), ReadFiltered, &filter) != 0)
+        return Status::kNoMemory;
 
     struct spng_ihdr ihdr;
     if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return Status::kCorrupt;
@@ -124,7 +181,8 @@ Status EncodePng(const void* texels, uint32_t width, uint32_t height,
 
     Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) return Status::kNoMemory;
-    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    if (spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1) != 0)
+        return Status::kNoMemory;
     struct spng_ihdr ihdr = {};
     ihdr.width = width;
     ihdr.height = height;

@@ -36,6 +36,8 @@ HRESULT ToHresult(Status status) {
         case Status::kReadError:
         case Status::kWriteError:
             return E_FAIL;
+        case Status::kNotRegularFile:
+            return D3DERR_INVALIDCALL;
         case Status::kFileTooLarge:
         case Status::kUnknownFormat:
         case Status::kTooLarge:

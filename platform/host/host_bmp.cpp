@@ -4,7 +4,9 @@
  *
  * SDL_LoadBMP allocates the whole image as soon as it has read the header,
  * so the declared width and height are read here first and a size of 0 or
- * above the caller's limit is refused before SDL sees the file. What SDL
+ * above the caller's limit is refused before SDL sees the file, and so is
+ * an uncompressed image whose rows the file is too short to hold. (An RLE
+ * image can be that small: its codes may skip to the end.) What SDL
  * decodes is converted to 0xAARRGGBB texels, rows top first. Malformed
  * input makes SDL fail, never crash; such files are refused.
  */
@@ -22,27 +24,54 @@ uint32_t ReadLE(const uint8_t* p, int bytes) {
     return v;
 }
 
-// The declared size, from the file header (14 bytes) and the start of the
-// info header that follows it: the 12-byte core header has 16-bit sizes,
-// every later one 32-bit signed sizes (a negative height means rows top
-// first).
-bool DeclaredSize(const uint8_t* p, size_t size, uint32_t* width,
-                  uint32_t* height) {
+// What a BMP declares, from the file header (14 bytes) and the start of
+// the info header that follows it: the 12-byte core header has 16-bit
+// sizes and no compression, every later one 32-bit signed sizes (a
+// negative height means rows top first) and a compression field.
+struct Declared {
+    uint32_t width, height;
+    uint32_t bitsPerPixel;
+    uint32_t compression;
+    uint64_t pixelStart;  // where the rows begin
+};
+
+constexpr uint32_t kRle8 = 1, kRle4 = 2;
+
+bool ReadDeclared(const uint8_t* p, size_t size, Declared* d) {
     if (size < 14 + 4 || p[0] != 'B' || p[1] != 'M') return false;
+    const uint32_t offset = ReadLE(p + 10, 4);
     const uint32_t infoSize = ReadLE(p + 14, 4);
+    // With no offset given the rows follow the header (SDL's reading).
+    d->pixelStart = offset ? offset : (uint64_t)14 + infoSize;
     if (infoSize == 12) {
         if (size < 14 + 12) return false;
-        *width = ReadLE(p + 18, 2);
-        *height = ReadLE(p + 20, 2);
+        d->width = ReadLE(p + 18, 2);
+        d->height = ReadLE(p + 20, 2);
+        d->bitsPerPixel = ReadLE(p + 24, 2);
+        d->compression = 0;
         return true;
     }
     if (infoSize < 40 || size < 14 + 40) return false;
     const int32_t w = (int32_t)ReadLE(p + 18, 4);
     const int32_t h = (int32_t)ReadLE(p + 22, 4);
     if (w <= 0 || h == 0 || h == INT32_MIN) return false;
-    *width = (uint32_t)w;
-    *height = (uint32_t)(h < 0 ? -h : h);
+    d->width = (uint32_t)w;
+    d->height = (uint32_t)(h < 0 ? -h : h);
+    d->bitsPerPixel = ReadLE(p + 28, 2);
+    d->compression = ReadLE(p + 30, 4);
     return true;
+}
+
+// Whether the file is long enough for the rows it declares. Rows are
+// padded to 4 bytes; the last row's padding may be missing.
+bool HoldsItsRows(const Declared& d, size_t size) {
+    if (d.compression == kRle8 || d.compression == kRle4) return true;
+    if (d.bitsPerPixel == 0 || d.bitsPerPixel > 32) return false;
+    const uint64_t rowBits = (uint64_t)d.width * d.bitsPerPixel;
+    const uint64_t stride = (rowBits + 31) / 32 * 4;
+    const uint64_t need =
+        d.pixelStart + stride * (d.height - 1) + (rowBits + 7) / 8;
+    return need <= size;
 }
 
 }  // namespace
@@ -52,10 +81,12 @@ bool DecodeBmp(const void* data, size_t size, uint32_t maxSide,
     if (data == nullptr || pixels == nullptr || width == nullptr ||
         height == nullptr || size > (size_t)INT32_MAX)
         return false;
-    uint32_t w = 0, h = 0;
-    if (!DeclaredSize(static_cast<const uint8_t*>(data), size, &w, &h))
+    Declared declared;
+    if (!ReadDeclared(static_cast<const uint8_t*>(data), size, &declared))
         return false;
+    const uint32_t w = declared.width, h = declared.height;
     if (w == 0 || h == 0 || w > maxSide || h > maxSide) return false;
+    if (!HoldsItsRows(declared, size)) return false;
 
     SDL_RWops* stream = SDL_RWFromConstMem(data, (int)size);
     if (stream == nullptr) return false;

@@ -177,7 +177,9 @@ KR_API void KRGfxAxis(float size) {
 }
 
 KR_API uint32_t KRGfxColInterp(uint32_t colour0, uint32_t colour1, float t) {
-    if (t < 0.0f) {
+    // NaN fails every comparison and would reach the integer conversion,
+    // which it has no value in; it counts as 0, like any t below 0.
+    if (!(t >= 0.0f)) {
         t = 0.0f;
     } else if (t > 1.0f) {
         t = 1.0f;

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,14 @@ TEST(GfxColInterp, BlendsEachChannelTruncatedAndClampsT) {
         {0x12345678, 0x9ABCDEF0, 1.0f, 0x9ABCDEF0},
         {0xFFFFFFFF, 0x00000000, 0.999f, 0x00000000},  // 0.255 truncated to 0
         {0x80808080, 0x80808080, 0.3f, 0x80808080},
+        // NaN of either sign counts as 0 (and the sanitizers see no
+        // conversion of it to an integer).
+        {0x12345678, 0x9ABCDEF0, std::numeric_limits<float>::quiet_NaN(),
+         0x12345678},
+        {0x12345678, 0x9ABCDEF0, -std::numeric_limits<float>::quiet_NaN(),
+         0x12345678},
+        {0x12345678, 0x9ABCDEF0, std::numeric_limits<float>::infinity(),
+         0x9ABCDEF0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KRGfxColInterp(c.c0, c.c1, c.t), c.expected)
