@@ -7,13 +7,21 @@
  * widening is what a plain float version does not pay, so on processors
  * with AVX2 four doubles travel together: a whole row of the product, or
  * two vectors of an array. The same additions in the same order give the
- * same bits as the scalar code, which serves other processors. A result
+ * same bits as the scalar code, which serves other processors and targets
+ * that have no AVX2 at all (WebAssembly, ARM): there the wide paths are not
+ * even compiled, as their instructions and the processor check do not
+ * exist. A result
  * may be the same object as an input: everything a step reads is read
  * before it writes. Keeps no state.
  */
 #include "KRMtx33.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#define KR_MTX33_AVX2 1
 #include <immintrin.h>
+#else
+#define KR_MTX33_AVX2 0
+#endif
 
 namespace {
 
@@ -36,6 +44,7 @@ inline void Transform(KRVec2* pResult, const float (*m)[3], const KRVec2* pVec,
     }
 }
 
+#if KR_MTX33_AVX2
 template <bool kTranslate>
 __attribute__((target("avx2"))) void TransformAvx2(KRVec2* pResult,
                                                    const float (*m)[3],
@@ -60,6 +69,7 @@ __attribute__((target("avx2"))) void TransformAvx2(KRVec2* pResult,
 }
 
 const bool sHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
 
 void ConcatScalar(KRMtx33* pResult, const float (*a)[3], const float (*b)[3]) {
     KRMtx33 product;
@@ -71,6 +81,7 @@ void ConcatScalar(KRMtx33* pResult, const float (*a)[3], const float (*b)[3]) {
     *pResult = product;
 }
 
+#if KR_MTX33_AVX2
 // Row r of the product is a[r][0] * row 0 of b + a[r][1] * row 1 +
 // a[r][2] * row 2, each row of b widened once into four lanes (the fourth
 // unused).
@@ -97,14 +108,18 @@ __attribute__((target("avx2"))) void ConcatAvx2(KRMtx33* pResult,
         pResult->m[r][2] = row[2];
     }
 }
+#endif
 
 template <bool kTranslate>
 void TransformArray(KRVec2* pResult, const KRMtx33* pMtx, const KRVec2* pVec,
                     int count) {
-    if (sHasAvx2)
+#if KR_MTX33_AVX2
+    if (sHasAvx2) {
         TransformAvx2<kTranslate>(pResult, pMtx->m, pVec, count);
-    else
-        Transform<kTranslate>(pResult, pMtx->m, pVec, 0, count);
+        return;
+    }
+#endif
+    Transform<kTranslate>(pResult, pMtx->m, pVec, 0, count);
 }
 
 }  // namespace
@@ -113,10 +128,13 @@ extern "C" {
 
 KR_API void KRMtx33Concat(KRMtx33 *pResult, const KRMtx33 *pMtx0,
                           const KRMtx33 *pMtx1) {
-    if (sHasAvx2)
+#if KR_MTX33_AVX2
+    if (sHasAvx2) {
         ConcatAvx2(pResult, pMtx0->m, pMtx1->m);
-    else
-        ConcatScalar(pResult, pMtx0->m, pMtx1->m);
+        return;
+    }
+#endif
+    ConcatScalar(pResult, pMtx0->m, pMtx1->m);
 }
 
 KR_API void KRMtx33MultVecArray(KRVec2 *pResult, const KRMtx33 *pMtx,

@@ -7,12 +7,15 @@
  * end spins on the counter: sleeping would hand the frame's length to the
  * scheduler, whose wake-up is late by tens of microseconds or more. This
  * module does not pump messages or touch the device; KRSysFrameStart and
- * KRSysFrameEnd wrap it for that.
+ * KRSysFrameEnd wrap it for that. A host that needs the thread back every
+ * frame (the browser) sleeps the frame's whole milliseconds first
+ * (KRFramePacing.h); the spin then holds only the rest.
  */
 #include "KRFrameRateController.h"
 
 #include "common/KRDiag.h"
 #include "platform/win32.h"
+#include "system/KRFramePacing.h"
 #include "system/KRUtility.h"
 
 extern "C" {
@@ -67,6 +70,7 @@ KR_API void KRFrameRateControllerStart(void) {
 }
 
 KR_API void KRFrameRateControllerEnd(void) {
+    kr::RestBeforeFrameWait(sFrameStartTime, sMinFrameTime);
     // Always one look at the counter, however long the frame's work took.
     // The frequency is read afresh on each pass, as at Start, but the stored
     // one is left alone.

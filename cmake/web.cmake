@@ -1,0 +1,67 @@
+# The web build's part of the platform selection (included from
+# CMakeLists.txt when the compiler is emscripten): our stand-ins with the
+# browser host (platform/host/web, html5.h) in place of SDL, the device on
+# WebGL 2, the image libraries built for wasm from Debian's sources
+# (web/build-libs.sh, given as KRONDEL_WEB_LIBS), and one static library
+# that a game links into its page. scripts/web drives it.
+
+set(KR_PLATFORM_NAME web)
+set(KR_STAND_INS ON)
+set(KR_PLATFORM_INCLUDE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform/include)
+
+set(KRONDEL_WEB_LIBS "" CACHE PATH
+    "Prefix of zlib, libspng and libjpeg-turbo built for wasm")
+foreach(lib spng jpeg z)
+  find_library(KR_WEB_LIB_${lib} NAMES ${lib} PATHS ${KRONDEL_WEB_LIBS}/lib
+               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT KR_WEB_LIB_${lib})
+    message(FATAL_ERROR "lib${lib}.a for wasm not found under "
+            "KRONDEL_WEB_LIBS='${KRONDEL_WEB_LIBS}' (web/build-libs.sh makes it)")
+  endif()
+endforeach()
+# The names the desktop's pkg-config targets have, so that the areas read
+# alike.
+add_library(PkgConfig::SPNG INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SPNG INTERFACE ${KRONDEL_WEB_LIBS}/include)
+target_compile_definitions(PkgConfig::SPNG INTERFACE SPNG_STATIC)
+target_link_libraries(PkgConfig::SPNG INTERFACE ${KR_WEB_LIB_spng} ${KR_WEB_LIB_z})
+add_library(PkgConfig::JPEG INTERFACE IMPORTED)
+target_include_directories(PkgConfig::JPEG INTERFACE ${KRONDEL_WEB_LIBS}/include)
+target_link_libraries(PkgConfig::JPEG INTERFACE ${KR_WEB_LIB_jpeg})
+
+# The frame's rest sleeps in the browser (src/system/web).
+set(KR_FRAME_DIRS src/system/web)
+set(KR_FRAME_EXCLUDE "src/system/KRFramePacing\\.cpp$")
+
+# How every program of the build is linked:
+#   ASYNCIFY          the game owns main() and its loop; the frame's rest
+#                     unwinds to the browser and comes back
+#   GLOBAL_BASE       static data above 0x10000: the window-class code takes
+#                     a smaller "name" for an atom, as Win32 does
+#   WebGL 2 only, memory that grows, the runtime ended when main returns
+#   (so that a run of N frames flushes its output and reports its end)
+add_link_options(
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sGLOBAL_BASE=65536
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+  -sENVIRONMENT=web)
+
+# The browser host: its own files, and the host files that need no SDL.
+function(kr_web_host)
+  kr_area(kr_host DIRS platform/host/web DEPS kr_fault)
+  target_sources(kr_host PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/host_keys.cpp)
+  # host/host_internal.h resolves to the browser's.
+  target_include_directories(kr_host BEFORE PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/web/include)
+endfunction()
+
+# Krondel for a page: the library's and the platform's static areas,
+# linked into the game's one program (a page has nothing to share a
+# library with, and nothing is installed).
+function(kr_web_library)
+  add_library(Krondel INTERFACE)
+  target_link_libraries(Krondel INTERFACE kr_core kr_frame kr_math kr_common
+    kr_d3dx9 kr_d3d9 kr_dinput8 kr_win32 kr_host kr_fault)
+  add_library(Krondel::Krondel ALIAS Krondel)
+endfunction()

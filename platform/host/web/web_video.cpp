@@ -1,0 +1,161 @@
+/*
+ * host/web/web_video.cpp - the browser host's window and OpenGL: the page's
+ * canvas as the one window, a WebGL 2 context on it.
+ *
+ * The canvas is the element with id "canvas" (the page's own). A window's
+ * size becomes the canvas's drawing-buffer size; where the page shows it is
+ * the page's business, so position is only remembered. There is one canvas,
+ * so a second window while the first lives is refused. WebGL 2 is OpenGL
+ * ES 3.0: the device builds its ES variant for it. The browser shows what
+ * was drawn when the game gives it the thread back (the frame's rest,
+ * web_frame_rest.cpp), so swapping is nothing to do here.
+ *
+ * Depends on emscripten's html5.h. Does not read events (web_events.cpp).
+ */
+#include <emscripten/html5.h>
+#include <emscripten/html5_webgl.h>
+
+#include "host/host_internal.h"
+
+namespace kr::host {
+
+void QueueFocusIfPageHasIt(Window* window);  // web_events.cpp
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+bool sVideoUp = false;
+// The window lives until it is destroyed or the process ends.
+Window* sWindow = nullptr;
+
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE Handle(GLContext* context) {
+    return (EMSCRIPTEN_WEBGL_CONTEXT_HANDLE)(intptr_t)context;
+}
+
+}  // namespace
+
+bool VideoInit() {
+    sVideoUp = true;
+    return true;
+}
+
+const char* VideoDriverName() { return sVideoUp ? "browser" : ""; }
+
+void VideoShutdown() {
+    DestroyWindow(sWindow);
+    sVideoUp = false;
+}
+
+Window* TheWindow() { return sWindow; }
+
+Window* CreateWindow(const char* title, int x, int y, int w, int h) {
+    if (!VideoInit() || sWindow != nullptr) return nullptr;
+    Window* window = new Window;
+    window->title = title ? title : "";
+    window->x = x;
+    window->y = y;
+    window->width = w > 0 ? w : 1;
+    window->height = h > 0 ? h : 1;
+    if (emscripten_set_canvas_element_size(kCanvas, window->width,
+                                           window->height) !=
+        EMSCRIPTEN_RESULT_SUCCESS) {
+        delete window;  // the page has no canvas
+        return nullptr;
+    }
+    sWindow = window;
+    return window;
+}
+
+void DestroyWindow(Window* window) {
+    if (window == nullptr || window != sWindow) return;
+    sWindow = nullptr;
+    delete window;
+}
+
+void ShowWindow(Window* window, bool show) {
+    if (window == nullptr || window->shown == show) return;
+    window->shown = show;
+    // A window the player can see takes the keyboard if the page has it,
+    // as a desktop window does when it is mapped.
+    if (show) QueueFocusIfPageHasIt(window);
+}
+
+void SetWindowTitle(Window* window, const char* title) {
+    if (window == nullptr) return;
+    window->title = title ? title : "";
+    emscripten_set_window_title(window->title.c_str());
+}
+
+const char* GetWindowTitle(Window* window) {
+    return window ? window->title.c_str() : "";
+}
+
+void GetWindowPosition(Window* window, int* x, int* y) {
+    if (x) *x = window ? window->x : 0;
+    if (y) *y = window ? window->y : 0;
+}
+
+void GetWindowSize(Window* window, int* w, int* h) {
+    if (w) *w = window ? window->width : 0;
+    if (h) *h = window ? window->height : 0;
+}
+
+void RaiseWindow(Window* window) {
+    if (window) QueueFocusIfPageHasIt(window);
+}
+
+// ---- OpenGL ----
+
+GLContext* CreateGLContext(Window* window) {
+    if (window == nullptr) return nullptr;
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    // The device draws into its own framebuffer with its own depth buffer
+    // and copies the frame here: the canvas needs neither depth nor alpha,
+    // and smoothing would blur what the back buffer holds exactly.
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    attributes.enableExtensionsByDefault = EM_TRUE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) return nullptr;
+    return reinterpret_cast<GLContext*>((intptr_t)context);
+}
+
+void DestroyGLContext(GLContext* context) {
+    if (context) emscripten_webgl_destroy_context(Handle(context));
+}
+
+bool MakeCurrent(Window* window, GLContext* context) {
+    if (window == nullptr || context == nullptr)
+        return emscripten_webgl_make_context_current(0) ==
+               EMSCRIPTEN_RESULT_SUCCESS;
+    return emscripten_webgl_make_context_current(Handle(context)) ==
+           EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+void* GLGetProcAddress(const char* name) {
+    return emscripten_webgl_get_proc_address(name);
+}
+
+// The browser paces what it shows itself; the frame's rest gives it the
+// thread.
+void SetSwapInterval(int interval) { (void)interval; }
+
+void SwapWindow(Window* window) { (void)window; }
+
+void GetDrawableSize(Window* window, int* w, int* h) {
+    int dw = 0, dh = 0;
+    if (window) emscripten_get_canvas_element_size(kCanvas, &dw, &dh);
+    if (w) *w = dw;
+    if (h) *h = dh;
+}
+
+}  // namespace kr::host

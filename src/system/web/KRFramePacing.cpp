@@ -1,0 +1,36 @@
+/*
+ * web/KRFramePacing.cpp - the frame's rest in the browser: the whole
+ * milliseconds left are slept through emscripten's asynchronous sleep,
+ * which unwinds the game's stack to the browser (ASYNCIFY) so that it
+ * shows the frame and delivers the page's events, and comes back. The
+ * controller's spin then holds the fraction that is left.
+ *
+ * A frame that has no time left still yields once (a sleep of 0), or the
+ * tab would freeze under a game that cannot keep up. The browser clamps
+ * nested timers to a few milliseconds, which such a frame pays; a frame
+ * that keeps its rate does not.
+ *
+ * Depends on the counter (QueryPerformance*) and the time rule; nothing
+ * of the browser but emscripten_sleep.
+ */
+#include <emscripten/emscripten.h>
+#include <math.h>
+
+#include "platform/win32.h"
+#include "system/KRFramePacing.h"
+#include "system/KRUtility.h"
+
+namespace kr {
+
+void RestBeforeFrameWait(double frameStartTime, double minFrameTime) {
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER count;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&count);
+    const double now = SecondsFromCount(count.QuadPart, frequency.QuadPart);
+    const double left = minFrameTime - (now - frameStartTime);
+    const double wholeMs = left > 0.0 ? floor(left * 1000.0) : 0.0;
+    emscripten_sleep((unsigned)wholeMs);
+}
+
+}  // namespace kr
