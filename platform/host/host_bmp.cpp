@@ -62,16 +62,13 @@ bool ReadDeclared(const uint8_t* p, size_t size, Declared* d) {
     return true;
 }
 
-// Whether the file is long enough for the rows it declares. Rows are
-// padded to 4 bytes; the last row's padding may be missing.
+// Whether the file is long enough for the rows it declares, each padded
+// to 4 bytes (SDL reads the last row's padding too).
 bool HoldsItsRows(const Declared& d, size_t size) {
     if (d.compression == kRle8 || d.compression == kRle4) return true;
     if (d.bitsPerPixel == 0 || d.bitsPerPixel > 32) return false;
-    const uint64_t rowBits = (uint64_t)d.width * d.bitsPerPixel;
-    const uint64_t stride = (rowBits + 31) / 32 * 4;
-    const uint64_t need =
-        d.pixelStart + stride * (d.height - 1) + (rowBits + 7) / 8;
-    return need <= size;
+    const uint64_t stride = ((uint64_t)d.width * d.bitsPerPixel + 31) / 32 * 4;
+    return d.pixelStart + stride * d.height <= size;
 }
 
 }  // namespace

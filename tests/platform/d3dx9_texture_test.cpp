@@ -1,9 +1,11 @@
 // Image files to device textures and back: D3DXCreateTextureFromFileA makes
 // a texture of the file's texels (rows placed by the lock's pitch) or fails
-// leaving nothing behind; D3DXSaveTextureToFileA writes PNG whatever the
-// path says, and the file loads back to the same texels.
+// leaving nothing behind, at once for what is not a file; D3DXSaveTexture-
+// ToFileA writes PNG whatever the path says, the file loads back to the
+// same texels, and each refusal is reported and leaves the path as it was.
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -106,11 +108,19 @@ TEST_F(D3DXTexture, FailuresReturnNegativeAndLeaveNoTexture) {
          false},
         {"truncated", CorpusPath("truncated.jpg"), kr::fault::Op::kCount,
          false},
+        // Neither may block or be read for long: a FIFO with no writer,
+        // and a device without end.
+        {"a FIFO", "loading.fifo", kr::fault::Op::kCount, false},
+        {"/dev/zero", "/dev/zero", kr::fault::Op::kCount, false},
         {"armed loader failure", good, kr::fault::Op::CreateTextureFromFile,
          true},
         {"texture refused", good, kr::fault::Op::CreateTexture, true},
         {"lock refused", good, kr::fault::Op::TextureLockRect, true},
     };
+    unlink("loading.fifo");
+    ASSERT_EQ(mkfifo("loading.fifo", 0600), 0);
+    // Should a load block after all, the program ends instead of hanging.
+    alarm(60);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.armed) kr::fault::FailNext(c.fault);
@@ -121,6 +131,8 @@ TEST_F(D3DXTexture, FailuresReturnNegativeAndLeaveNoTexture) {
         EXPECT_EQ(kr::testing::LiveTextures(), textures);
         kr::fault::Reset();
     }
+    alarm(0);
+    unlink("loading.fifo");
 
     IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(1);
     EXPECT_EQ(D3DXCreateTextureFromFileA(nullptr, good.c_str(), &texture),
@@ -195,6 +207,25 @@ TEST_F(D3DXTexture, SaveRefusesWhatItCannotWriteAndReturns) {
     kr::fault::Reset();
     EXPECT_NE(access("refused.png", F_OK), 0);
     EXPECT_NE(access("refused.jpg", F_OK), 0);
+
+    // A path that names a folder or a FIFO is refused and left as it is;
+    // the FIFO is never opened (which would block).
+    rmdir("folder.png");
+    unlink("saving.fifo");
+    ASSERT_EQ(mkdir("folder.png", 0755), 0);
+    ASSERT_EQ(mkfifo("saving.fifo", 0600), 0);
+    alarm(60);
+    for (const char* path : {"folder.png", "saving.fifo"}) {
+        EXPECT_EQ(D3DXSaveTextureToFileA(path, D3DXIFF_PNG, texture, nullptr),
+                  D3DERR_INVALIDCALL)
+            << path;
+    }
+    alarm(0);
+    struct stat info;
+    EXPECT_TRUE(stat("folder.png", &info) == 0 && S_ISDIR(info.st_mode));
+    EXPECT_TRUE(stat("saving.fifo", &info) == 0 && S_ISFIFO(info.st_mode));
+    rmdir("folder.png");
+    unlink("saving.fifo");
     texture->Release();
 }
 

@@ -120,6 +120,37 @@ TEST(HostBmp, RefusesDeclaredSizesBeforeDecoding) {
         EXPECT_FALSE(Decode(Declaring(Bmp24(kImage), c.w, c.h)).ok) << c.what;
 }
 
+// The same file with another data offset or bit depth in its header.
+std::vector<uint8_t> WithField(std::vector<uint8_t> file, size_t at, uint32_t v,
+                               size_t bytes) {
+    if (at + bytes > file.size()) ADD_FAILURE() << "no field at " << at;
+    for (size_t i = 0; i < bytes && at + i < file.size(); ++i)
+        file[at + i] = (uint8_t)(v >> (8 * i));
+    return file;
+}
+
+TEST(HostBmp, UncompressedRowsMustFitInTheFile) {
+    // Checked before SDL allocates the image: each of these declares more
+    // rows than its bytes hold.
+    const std::vector<uint8_t> good = Bmp24(kImage);
+    std::vector<uint8_t> unpadded(good.begin(), good.end() - 3);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool ok;
+    } cases[] = {
+        {"whole", good, true},
+        {"last row's padding missing", unpadded, false},
+        {"rows start past the end", WithField(good, 10, 1000, 4), false},
+        {"8192 x 8192 in 118 bytes", Declaring(WithField(good, 10, 54, 4),
+                                                8192, 8192), false},
+        {"1-bit rows of 8192 texels", Declaring(WithField(good, 28, 1, 2),
+                                                 8192, 2), false},
+        {"bit depth 0", WithField(good, 28, 0, 2), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes).ok, c.ok) << c.what;
+}
+
 TEST(HostBmp, MalformedFilesAreRefused) {
     std::vector<uint8_t> good = Bmp24(kImage);
     std::vector<uint8_t> badMagic = good;
