@@ -11,12 +11,14 @@
  *   render.c    textures and the meshes built once (triangle lists)
  *   effects.c   sparks, the ball's trail and the debug view (primitives)
  *   hud.c       text: score, frame rate, help line, overlays
+ *   files.c     where the game keeps the files it writes
  * Nothing here reaches past <Krondel.h>.
  */
 #ifndef BOUNCE_H
 #define BOUNCE_H
 
 #include <Krondel.h>
+#include <stddef.h>
 
 /* ---- Game states (ids given to the game-state manager) ---------------- */
 enum { STATE_TITLE = 1, STATE_PLAY = 2, STATE_PAUSE = 3, STATE_GAMEOVER = 4 };
@@ -143,7 +145,8 @@ extern Game gGame;
 int RenderInit(const Arena* arena, const Paddle* paddle);
 void RenderFree(void);
 void RenderApplyFilter(int linear);
-/* Camera framing the arena, at the zoom given. */
+/* Camera framing the arena at the zoom given; zoomed in, it follows the
+ * ball and keeps the paddle in view. */
 void RenderCamera(float zoom);
 void RenderBackground(void);
 void RenderArena(const Arena* arena);
@@ -178,6 +181,11 @@ void HudHelp(const Game* game);
 void HudTitle(const Game* game);
 void HudPause(const Game* game);
 void HudGameOver(const Game* game);
+
+/* ---- Files (files.c) --------------------------------------------------- */
+/* The path of the game's own file name in its cache folder, made if
+ * missing; 0 when there is none (then the game writes nothing). */
+int BounceFilePath(char* out, size_t size, const char* name);
 
 /* ---- States (states.c) ------------------------------------------------- */
 void StatesRegister(void);

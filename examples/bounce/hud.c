@@ -32,8 +32,13 @@ static void PrintRight(int y, unsigned colour, const char* text) {
     KRGfxPrint(gGame.width - 16 - (int)strlen(text) * GLYPH_W, y, colour, text);
 }
 
-/* A panel w pixels wide around the centre column, from top to bottom. */
+/* Narrow windows (under 60 glyphs) get shorter texts and more lines. */
+static int Narrow(const Game* game) { return game->width < 60 * GLYPH_W; }
+
+/* A panel w pixels wide around the centre column, from top to bottom; never
+ * wider than the window. */
 static void Panel(int w, int top, int bottom) {
+    if (w > gGame.width - 8) w = gGame.width - 8;
     int left = (gGame.width - w) / 2;
     RenderPanel(left, top, left + w, bottom);
 }
@@ -46,16 +51,23 @@ static unsigned Blink(unsigned colour, float time) {
 
 void HudPlay(const Game* game) {
     char text[96];
+    /* Narrow, best score and balls go to a second line: side by side they
+     * would run into each other. */
+    const int narrow = Narrow(game);
     snprintf(text, sizeof text, "SCORE %06d", game->score);
     KRGfxPrint(16, 12, COL_ACCENT, text);
     snprintf(text, sizeof text, "BEST %06d", game->best > game->score ? game->best : game->score);
-    KRGfxPrint(16 + 14 * GLYPH_W, 12, COL_TEXT_DIM, text);
+    KRGfxPrint(16 + (narrow ? 0 : 14 * GLYPH_W), narrow ? 12 + GLYPH_H + 2 : 12, COL_TEXT_DIM,
+               text);
 
     /* One mark per ball left. */
     char balls[16] = "";
     for (int i = 0; i < game->lives && i < 9; ++i) strcat(balls, "o ");
     snprintf(text, sizeof text, "BALLS %s", balls);
-    HudPrintCentred(12, game->lives > 1 ? COL_TEXT : COL_ALERT, text);
+    if (narrow)
+        PrintRight(12 + GLYPH_H + 2, game->lives > 1 ? COL_TEXT : COL_ALERT, text);
+    else
+        HudPrintCentred(12, game->lives > 1 ? COL_TEXT : COL_ALERT, text);
 
     /* gKRFrameTime is the duration of a recent frame, in seconds. */
     double ms = gKRFrameTime * 1000.0;
@@ -70,18 +82,29 @@ void HudPlay(const Game* game) {
                         "SPACE launches the ball");
     }
     if (game->debugView) {
-        snprintf(text, sizeof text,
-                 "DEBUG  ball (%6.1f, %6.1f) speed %5.1f  blend %s  filter %s  zoom %.0f",
-                 game->ball.pos.x, game->ball.pos.y, game->ball.speed,
-                 BlendName(game->effectBlend), game->linearFilter ? "linear" : "point",
-                 game->zoom);
-        KRGfxPrint(16, 36, 0xFF60FF9Cu, text);
+        const int y = narrow ? 12 + 2 * (GLYPH_H + 2) : 36;
+        if (narrow) {
+            snprintf(text, sizeof text, "DEBUG ball (%.1f, %.1f) speed %.1f", game->ball.pos.x,
+                     game->ball.pos.y, game->ball.speed);
+            KRGfxPrint(16, y, 0xFF60FF9Cu, text);
+            snprintf(text, sizeof text, "blend %s  filter %s  zoom %.0f",
+                     BlendName(game->effectBlend), game->linearFilter ? "linear" : "point",
+                     game->zoom);
+            KRGfxPrint(16, y + GLYPH_H + 2, 0xFF60FF9Cu, text);
+        } else {
+            snprintf(text, sizeof text,
+                     "DEBUG  ball (%6.1f, %6.1f) speed %5.1f  blend %s  filter %s  zoom %.0f",
+                     game->ball.pos.x, game->ball.pos.y, game->ball.speed,
+                     BlendName(game->effectBlend), game->linearFilter ? "linear" : "point",
+                     game->zoom);
+            KRGfxPrint(16, y, 0xFF60FF9Cu, text);
+        }
     }
 }
 
 void HudHelp(const Game* game) {
     char text[96];
-    int narrow = game->width < 60 * GLYPH_W;
+    int narrow = Narrow(game);
     HudPrintCentred(game->height - 2 * GLYPH_H - 12, COL_TEXT_DIM,
                     narrow ? "Arrows  Space  P  R  Esc"
                            : "Arrows move   Space launch   P pause   R restart   Esc title");
@@ -94,14 +117,24 @@ void HudHelp(const Game* game) {
 void HudTitle(const Game* game) {
     int mid = game->height / 2;
     char text[64];
-    Panel(600, mid - 6, mid + 126);
-    HudPrintCentred(mid + 10, COL_TEXT,
-                    "Keep the ball in play. Bumpers score; light them all for a bonus.");
-    HudPrintCentred(mid + 60, Blink(COL_ACCENT, game->stateTime), "PRESS SPACE TO PLAY");
+    /* A short or narrow window packs the block closer, so that it ends
+     * above the two help lines at the bottom. */
+    const int compact = Narrow(game) || game->height < 420;
+    const int step = compact ? 26 : 40;
+    Panel(600, mid - 6, mid + 46 + 2 * step);
+    if (Narrow(game)) {
+        HudPrintCentred(mid + 2, COL_TEXT, "Keep the ball in play.");
+        HudPrintCentred(mid + 20, COL_TEXT, "Light every bumper for a bonus.");
+    } else {
+        HudPrintCentred(mid + 10, COL_TEXT,
+                        "Keep the ball in play. Bumpers score; light them all for a bonus.");
+    }
+    HudPrintCentred(mid + 20 + step, Blink(COL_ACCENT, game->stateTime), "PRESS SPACE TO PLAY");
     snprintf(text, sizeof text, "BEST %06d", game->best);
-    HudPrintCentred(mid + 100, COL_TEXT_DIM, text);
+    HudPrintCentred(mid + 20 + 2 * step, COL_TEXT_DIM, text);
     HudPrintCentred(game->height - GLYPH_H - 34, COL_TEXT_DIM,
-                    "Arrows move the paddle   Space launches   P pauses");
+                    Narrow(game) ? "Arrows move   Space launches   P pauses"
+                                 : "Arrows move the paddle   Space launches   P pauses");
     HudPrintCentred(game->height - GLYPH_H - 10, COL_TEXT_DIM,
                     "Esc quits   made with Krondel");
 }

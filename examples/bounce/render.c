@@ -2,8 +2,8 @@
  * render.c - the game's textures and the meshes it builds once.
  *
  * Two textures: the floor tile, built in memory, and the glow sprite, which
- * the game writes as a PNG file on its first run (in the working
- * directory) and loads from that file afterwards; when the file cannot be
+ * the game writes as a PNG file on its first run (in its own cache folder,
+ * files.c) and loads from that file afterwards; when the file cannot be
  * written or read, the sprite built in memory serves instead. Every shape
  * that does not change is a triangle list made at start-up and drawn with a
  * world transform each frame: floor, walls, bumpers, posts, ball, paddle,
@@ -93,22 +93,26 @@ static int Usable(const KRGfxTexture* tex) { return tex && tex->pTex; }
 
 /* The glow sprite from its PNG, writing the file first when it is missing. */
 static KRGfxTexture* LoadGlowTexture(void) {
-    KRGfxTexture* built = NULL;
-    if (!FileExists(GLOW_FILE)) {
-        built = MakeGlowTexture();
-        KRGfxSaveTextureToFile(built, GLOW_FILE);
-        printf("bounce: %s %s\n", FileExists(GLOW_FILE) ? "wrote" : "could not write",
-               GLOW_FILE);
+    char path[1200];
+    if (!BounceFilePath(path, sizeof path, GLOW_FILE)) {
+        printf("bounce: no cache folder, using the built-in glow\n");
+        return MakeGlowTexture();
     }
-    KRGfxTexture* loaded = KRGfxTextureLoad(GLOW_FILE);
+    KRGfxTexture* built = NULL;
+    if (!FileExists(path)) {
+        built = MakeGlowTexture();
+        KRGfxSaveTextureToFile(built, path);
+        printf("bounce: %s %s\n", FileExists(path) ? "wrote" : "could not write", path);
+    }
+    KRGfxTexture* loaded = KRGfxTextureLoad(path);
     if (Usable(loaded)) {
-        printf("bounce: loaded %s\n", GLOW_FILE);
+        printf("bounce: loaded %s\n", path);
         KRGfxTextureUnload(built);
         return loaded;
     }
     /* A record without a texture (the file was unreadable) is of no use. */
     KRGfxTextureUnload(loaded);
-    printf("bounce: could not load %s, using the built-in glow\n", GLOW_FILE);
+    printf("bounce: could not load %s, using the built-in glow\n", path);
     return built ? built : MakeGlowTexture();
 }
 
@@ -366,9 +370,37 @@ void RenderApplyFilter(int linear) {
     KRGfxSetTextureMode(linear ? KR_GFX_TM_LINEAR : KR_GFX_TM_POINT);
 }
 
+/* The framing at the base zoom: 76 units each side of x = 0, 60 above and
+ * below y = -2. Zoomed in, the camera follows the ball inside that frame
+ * but never so far that the paddle leaves the view. */
+#define FRAME_X 76.0f
+#define FRAME_CY -2.0f
+#define FRAME_Y 60.0f
+#define PADDLE_MARGIN 4.0f
+
+static float sCamX, sCamY = FRAME_CY;
+
+/* v limited to [lo, hi], or the middle of them when the range is empty. */
+static float Within(float v, float lo, float hi) {
+    return lo > hi ? 0.5f * (lo + hi) : KRClamp(v, lo, hi);
+}
+
 void RenderCamera(float zoom) {
-    KRGfxSetCamPosition(0.0f, -2.0f);
     KRGfxSetCamZoom(zoom);
+    KRGfxSetCamPosition(0.0f, 0.0f);
+    /* Half the visible area at this zoom, whatever the window's shape. */
+    float hw = 0.5f * (gKRWinMaxX - gKRWinMinX), hh = 0.5f * (gKRWinMaxY - gKRWinMinY);
+    const Paddle* p = &gGame.paddle;
+    const Ball* b = &gGame.ball;
+    float reach = p->halfLen + p->radius + PADDLE_MARGIN;
+    float x = Within(b->pos.x, p->x + reach - hw, p->x - reach + hw);
+    float y = Within(b->pos.y, -1e9f, p->y - p->radius - PADDLE_MARGIN + hh);
+    x = Within(x, -FRAME_X + hw, FRAME_X - hw);
+    y = Within(y, FRAME_CY - FRAME_Y + hh, FRAME_CY + FRAME_Y - hh);
+    /* Eased, so that a new ball on the paddle does not jerk the view. */
+    sCamX += (x - sCamX) * 0.2f;
+    sCamY += (y - sCamY) * 0.2f;
+    KRGfxSetCamPosition(sCamX, sCamY);
 }
 
 void RenderBackground(void) {

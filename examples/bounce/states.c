@@ -119,8 +119,11 @@ static void DrawScene(void) {
     }
     RenderPaddle(&g->paddle);
     EffectsDraw();
-    RenderGlow(g->ball.pos.x, g->ball.pos.y, g->ball.radius * 3.2f);
-    RenderBall(&g->ball);
+    /* A ball that fell past the floor is gone (game over shows none). */
+    if (!BallLost(&g->ball, &g->arena)) {
+        RenderGlow(g->ball.pos.x, g->ball.pos.y, g->ball.radius * 3.2f);
+        RenderBall(&g->ball);
+    }
     if (g->debugView) EffectsDebug(g);
     EffectsDrawPopups();
 }

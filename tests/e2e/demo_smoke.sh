@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The demo game, headless: "bounce --frames 300" plays with its autopilot
-# and must exit with 0 after its one-line summary. The first run in an
-# empty folder writes the glow texture as a PNG file and loads it back; a
-# second run finds the file and only loads it; a broken file is replaced
-# by the glow built in memory. Bad options are refused with exit code 2
-# before anything starts.
+# and must exit with 0 after its one-line summary. The first run with an
+# empty cache folder writes the glow texture there as a PNG file and loads
+# it back (never into the working directory); a second run finds the file
+# and only loads it; a broken file is replaced by the glow built in memory.
+# Bad options are refused with exit code 2 before anything starts.
 #
 # Usage: demo_smoke.sh <bounce program>
 set -u
@@ -23,6 +23,8 @@ fail() {
 }
 
 # run <args...>: runs the game in the scratch folder; sets $code.
+export XDG_CACHE_HOME=$work/cache
+glow=$XDG_CACHE_HOME/krondel-bounce/bounce_glow.png
 run() {
     (cd "$work" && exec "$program" "$@") >"$work/out" 2>"$work/err"
     code=$?
@@ -30,6 +32,9 @@ run() {
 
 summary_re='^bounce: 300 frames, ([0-9]+\.[0-9]{2}) ms average frame time, score ([0-9]+)$'
 
+# A file of the texture's name in the working directory is the player's,
+# not the game's: it is neither loaded nor replaced.
+echo "the player's own file" >"$work/bounce_glow.png"
 run --frames 300
 [ "$code" -eq 0 ] || fail "exit code $code"
 line=$(grep -E '^bounce: [0-9]+ frames' "$work/out")
@@ -42,9 +47,11 @@ score=${BASH_REMATCH[2]}
 awk -v ms="$ms" 'BEGIN { exit !(ms >= 16.6 && ms < 500) }' ||
     fail "average frame time $ms ms"
 [ "$score" -gt 0 ] || fail "the autopilot scored nothing: the ball never hit a bumper"
-grep -qx 'bounce: wrote bounce_glow.png' "$work/out" || fail "the texture file was not written"
-grep -qx 'bounce: loaded bounce_glow.png' "$work/out" || fail "the written texture was not loaded"
-signature=$(od -An -tx1 -N8 "$work/bounce_glow.png" | xargs)
+grep -qxF "bounce: wrote $glow" "$work/out" || fail "the texture file was not written"
+grep -qxF "bounce: loaded $glow" "$work/out" || fail "the written texture was not loaded"
+[ "$(cat "$work/bounce_glow.png")" = "the player's own file" ] ||
+    fail "the game wrote into the working directory"
+signature=$(od -An -tx1 -N8 "$glow" | xargs)
 [ "$signature" = "89 50 4e 47 0d 0a 1a 0a" ] || fail "bounce_glow.png is not a PNG: $signature"
 
 # The same script plays the same game: the second run scores alike and
@@ -52,13 +59,13 @@ signature=$(od -An -tx1 -N8 "$work/bounce_glow.png" | xargs)
 run --frames 300
 [ "$code" -eq 0 ] || fail "second run: exit code $code"
 grep -q 'wrote' "$work/out" && fail "second run wrote the texture file again"
-grep -qx 'bounce: loaded bounce_glow.png' "$work/out" || fail "second run did not load the file"
+grep -qxF "bounce: loaded $glow" "$work/out" || fail "second run did not load the file"
 line2=$(grep -E '^bounce: [0-9]+ frames' "$work/out")
 [[ $line2 =~ $summary_re ]] || fail "second summary not as expected: $line2"
 [ "${BASH_REMATCH[2]}" = "$score" ] || fail "same script, other score: $score then ${BASH_REMATCH[2]}"
 
 # An unreadable texture file: the game falls back on the glow it builds.
-echo "not an image" >"$work/bounce_glow.png"
+echo "not an image" >"$glow"
 run --frames 30
 [ "$code" -eq 0 ] || fail "with a broken texture file: exit code $code"
 grep -q 'using the built-in glow' "$work/out" || fail "no fallback for a broken texture file"
