@@ -6,3 +6,9 @@ add_test(NAME e2e.keyboard
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/keyboard.sh
                  $<TARGET_FILE:e2e_keyboard_probe>)
 set_tests_properties(e2e.keyboard PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# The keyboard across focus changes (a stale tap, keys held or pressed
+# while inactive), on its own private X server.
+add_test(NAME e2e.keyboard_focus
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/keyboard_focus.sh
+                 $<TARGET_FILE:e2e_keyboard_probe>)
+set_tests_properties(e2e.keyboard_focus PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -115,7 +115,10 @@ void Pump() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             Event event;
-            if (FromSdl(e, &event)) Deliver(event);
+            if (!FromSdl(e, &event)) continue;
+            Deliver(event);
+            // Keys held since before the focus came are not reported again.
+            if (event.type == Event::kFocusGained) ResendHeldKeys(event.window);
         }
     }
     // Events injected while these are delivered wait for the next pump, so

@@ -29,6 +29,10 @@ uint8_t DikFromSdlScancode(int scancode);
 // Records a key going down or up; the pump calls it for every key event,
 // real or injected, before the event reaches the sink.
 void OnKey(uint8_t dik, bool down);
+// Has the keys held now come to the window as key events in this pump,
+// when the window has just gained the focus (host_x11_keys.cpp; nothing
+// outside X).
+void ResendHeldKeys(Window* window);
 
 }  // namespace kr::host
 

@@ -1,0 +1,111 @@
+# keyboard_session.sh - sourced by the keyboard's end-to-end scripts: a
+# private X server (Xvfb on a display it picks itself), keyboard_probe in a
+# real window on it, and ways to wait on what the probe prints.
+#
+# After start_session <probe> [frames [rate]]:
+#   $window   the probe's X window     $root   the root window
+#   lines     number of lines printed so far
+#   wait_for PATTERN [AFTER]   waits until a line after line AFTER matches
+#             PATTERN (an extended regex for the line without its frame
+#             number) and prints that line's frame number
+#   reports FROM               the T/R lines after line FROM, frame numbers
+#             left out
+#   focus_probe / focus_root   move the input focus and wait for the probe
+#             to see it
+# Exit 77 (skipped) without Xvfb. Everything started is ended by its pid.
+
+work=$(mktemp -d)
+xvfb_pid=
+probe_pid=
+cleanup() {
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# To standard error: wait_for runs inside $(...) and its output is taken.
+fail() {
+  {
+    echo "FAIL: $*"
+    echo "---- probe output ----"
+    cat "$work/probe.out" || true
+  } >&2
+  exit 1
+}
+
+lines() { wc -l <"$work/probe.out"; }
+
+wait_for() {
+  local pattern=$1 after=${2:-0} found
+  for _ in $(seq 400); do
+    found=$(tail -n +"$((after + 1))" "$work/probe.out" |
+            grep -m 1 -xE -- "[0-9]+ ($pattern)" || true)
+    if [ -n "$found" ]; then
+      echo "${found%% *}"
+      return 0
+    fi
+    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early"
+    sleep 0.05
+  done
+  fail "no line '$pattern' from the probe"
+}
+
+reports() {
+  tail -n +"$(($1 + 1))" "$work/probe.out" | grep -E '^[0-9]+ [TR] ' |
+    cut -d ' ' -f 2- || true
+}
+
+# Lines of frame $1 (with their frame number), to show in a failure.
+frame_lines() { grep -E "^$1 " "$work/probe.out" || true; }
+
+start_session() {
+  local probe=$1 frames=${2:-100000} rate=${3:-60}
+  if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb is not installed: skipped"
+    exit 77
+  fi
+  command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 1; }
+  # Xvfb picks a free display number itself and writes it to fd 3.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
+    2>"$work/xvfb.err" &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/display" ] || { cat "$work/xvfb.err"; fail "Xvfb did not start"; }
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+  : >"$work/probe.out"
+  "$probe" "$frames" "$rate" >"$work/probe.out" 2>"$work/probe.err" &
+  probe_pid=$!
+  for _ in $(seq 400); do
+    grep -qx ready "$work/probe.out" && break
+    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early"
+    sleep 0.05
+  done
+  window=$(timeout 20 xdotool search --sync --name '^Krondel$' | head -n 1)
+  [ -n "$window" ] || fail "no window named Krondel"
+  root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+  # No window manager runs here: nothing moves the focus but xdotool.
+  xdotool windowfocus --sync "$window"
+  wait_for "active 1" >/dev/null
+}
+
+# Each prints the frame of the first update that saw the change.
+focus_probe() {
+  local from
+  from=$(lines)
+  xdotool windowfocus --sync "$window"
+  wait_for "active 1" "$from"
+}
+
+focus_root() {
+  local from
+  from=$(lines)
+  xdotool windowfocus "$root"
+  wait_for "active 0" "$from"
+}
