@@ -105,24 +105,32 @@ Device::Device(HWND window, host::GLContext* context, UINT width, UINT height,
 }
 
 bool Device::InitGL() {
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glGenRenderbuffers(1, &colourBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, (GLsizei)width_,
-                          (GLsizei)height_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                              GL_RENDERBUFFER, colourBuffer_);
-    if (depth_) {
-        glGenRenderbuffers(1, &depthBuffer_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16,
-                              (GLsizei)width_, (GLsizei)height_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
-                                  GL_RENDERBUFFER, depthBuffer_);
+    // What the window's framebuffer holds, once: its formats do not change.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        return false;
+    GLint bits[5] = {};
+    const GLenum sizes[4] = {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE,
+                             GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+                             GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE,
+                             GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
+    for (int i = 0; i < 4; ++i)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
+                                              sizes[i], &bits[i]);
+    // (Asking for a depth buffer the window lacks is an error.)
+    if (depth_)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &bits[4]);
+    // Other bit counts would round colours or depths differently.
+    // Without an upper-left clip origin the window would round edges the
+    // other way.
+    windowFormat_ = glClipControl && glGetError() == GL_NO_ERROR && bits[0] == 8 &&
+                    bits[1] == 8 && bits[2] == 8 && bits[3] == 8 &&
+                    (!depth_ || bits[4] == 16);
+    onWindow_ = WindowFits();
+    if (!onWindow_ && !CreateOffscreen()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, target());
 
     // The batch's vertex array: Vertex records, colour as BGRA bytes
     // (0xAARRGGBB in little-endian memory).
@@ -163,6 +171,60 @@ bool Device::InitGL() {
     return glGetError() == GL_NO_ERROR;
 }
 
+bool Device::CreateOffscreen() {
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glGenRenderbuffers(1, &colourBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, (GLsizei)width_,
+                          (GLsizei)height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                              GL_RENDERBUFFER, colourBuffer_);
+    if (depth_) {
+        glGenRenderbuffers(1, &depthBuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16,
+                              (GLsizei)width_, (GLsizei)height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                  GL_RENDERBUFFER, depthBuffer_);
+    }
+    const bool complete =
+        glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    dirty_ |= kDirtyFramebuffer;
+    return complete;
+}
+
+// Two devices on one window would share its framebuffer: only the first
+// gets it.
+bool Device::WindowFits() {
+    if (!windowFormat_) return false;
+    host::Window* window = win32::HostWindow(window_);
+    if (!window) return false;
+    int w = 0, h = 0;
+    host::GetDrawableSize(window, &w, &h);
+    if (w != (int)width_ || h != (int)height_) return false;
+    for (const Device* d : sLiveDevices)
+        if (d != this && d->window_ == window_ && d->onWindow_) return false;
+    return true;
+}
+
+void Device::SelectTarget() {
+    const bool fits = WindowFits();
+    if (fits == onWindow_) return;
+    Flush();
+    if (!fits && !framebuffer_ && !CreateOffscreen()) return;
+    onWindow_ = fits;
+    // Another framebuffer, another y direction and winding.
+    dirty_ |= kDirtyFramebuffer | kDirtyMatrix | kDirtyRaster;
+}
+
+void Device::FlipRows(uint32_t* pixels, int width, int height) {
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels + (size_t)top * width,
+                         pixels + (size_t)(top + 1) * width,
+                         pixels + (size_t)bottom * width);
+}
+
 void Device::DestroyGL() {
     programs_.Destroy();
     program_ = nullptr;
@@ -172,8 +234,8 @@ void Device::DestroyGL() {
     glDeleteBuffers(1, &batchVertices_);
     glDeleteBuffers(1, &batchIndices_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteRenderbuffers(1, &colourBuffer_);
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (colourBuffer_) glDeleteRenderbuffers(1, &colourBuffer_);
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
 }
 
@@ -257,21 +319,36 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags,
     if (Flags == 0) return D3D_OK;
     Flush();
     if (!MakeCurrent()) return D3DERR_DEVICELOST;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (dirty_ & kDirtyFramebuffer) ApplyFramebuffer();
     // Clearing ignores the write masks, as in Direct3D.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(((Color >> 16) & 0xFF) / 255.0f, ((Color >> 8) & 0xFF) / 255.0f,
-                 (Color & 0xFF) / 255.0f, ((Color >> 24) & 0xFF) / 255.0f);
-    glClearDepth(std::min(1.0f, std::max(0.0f, Z)));
     GLbitfield bits = 0;
-    if (Flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
-    if (Flags & D3DCLEAR_ZBUFFER) bits |= GL_DEPTH_BUFFER_BIT;
+    if (Flags & D3DCLEAR_TARGET) {
+        if (glColourMask_ != 0xF) dirty_ |= kDirtyColorMask;
+        SetGLColourMask(0xF);
+        if (Color != glClearColour_) {
+            glClearColor(((Color >> 16) & 0xFF) / 255.0f,
+                         ((Color >> 8) & 0xFF) / 255.0f, (Color & 0xFF) / 255.0f,
+                         ((Color >> 24) & 0xFF) / 255.0f);
+            glClearColour_ = Color;
+        }
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (Flags & D3DCLEAR_ZBUFFER) {
+        if (!glDepthWrite_) dirty_ |= kDirtyDepth;
+        SetGLDepthWrite(true);
+        const float depth = std::min(1.0f, std::max(0.0f, Z));
+        if (memcmp(&depth, &glClearDepth_, sizeof depth) != 0) {
+            glClearDepth(depth);
+            glClearDepth_ = depth;
+        }
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
     if (Count == 0) {
         glClear(bits);
     } else {
-        // Row 0 of the framebuffer is the top row, so a rectangle's
-        // coordinates are scissor coordinates as they stand.
+        // An offscreen back buffer keeps the top row in row 0, so a
+        // rectangle's coordinates are scissor coordinates as they stand;
+        // the window's framebuffer counts rows from the bottom.
         glEnable(GL_SCISSOR_TEST);
         for (DWORD i = 0; i < Count; ++i) {
             const LONG x1 = std::max<LONG>(pRects[i].x1, 0);
@@ -279,18 +356,18 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags,
             const LONG x2 = std::min<LONG>(pRects[i].x2, (LONG)width_);
             const LONG y2 = std::min<LONG>(pRects[i].y2, (LONG)height_);
             if (x2 <= x1 || y2 <= y1) continue;
-            glScissor(x1, y1, x2 - x1, y2 - y1);
+            glScissor(x1, bottomUp() ? (LONG)height_ - y2 : y1, x2 - x1, y2 - y1);
             glClear(bits);
         }
         glDisable(GL_SCISSOR_TEST);
     }
-    dirty_ |= kDirtyColorMask | kDirtyDepth;
     return D3D_OK;
 }
 
 HRESULT Device::BeginScene() {
     if (inScene_) return D3DERR_INVALIDCALL;
     inScene_ = true;
+    if (MakeCurrent()) SelectTarget();
     return D3D_OK;
 }
 
@@ -314,32 +391,31 @@ HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect,
         return D3DERR_DEVICELOST;
     int w = 0, h = 0;
     host::GetDrawableSize(window, &w, &h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // Turned the right way up: the window's row 0 is its bottom row.
-    const bool sameSize = w == (int)width_ && h == (int)height_;
-    glBlitFramebuffer(0, 0, (GLint)width_, (GLint)height_, 0, h, w, 0,
-                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    if (!onWindow_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (glColourMask_ != 0xF) dirty_ |= kDirtyColorMask;
+        SetGLColourMask(0xF);
+        // Turned the right way up: the window's row 0 is its bottom row.
+        const bool sameSize = w == (int)width_ && h == (int)height_;
+        glBlitFramebuffer(0, 0, (GLint)width_, (GLint)height_, 0, h, w, 0,
+                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        ++presentCopies_;
+    }
     if (keepPresented_ && w > 0 && h > 0) {
         presented_.resize((size_t)w * h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                      presented_.data());
-        for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(presented_.begin() + (size_t)top * w,
-                             presented_.begin() + (size_t)(top + 1) * w,
-                             presented_.begin() + (size_t)bottom * w);
+        FlipRows(presented_.data(), w, h);
         // A window shows opaque pixels, whatever alpha its buffer keeps.
         for (uint32_t& p : presented_) p |= 0xFF000000u;
         presentedWidth_ = w;
         presentedHeight_ = h;
     }
     host::SwapWindow(window);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    dirty_ |= kDirtyColorMask;
+    if (!onWindow_) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     return D3D_OK;
 }
 
@@ -353,10 +429,11 @@ bool Device::ReadBackBuffer(std::vector<uint32_t>* pixels) {
     Flush();
     if (!MakeCurrent()) return false;
     pixels->resize((size_t)width_ * height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, target());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, (GLsizei)width_, (GLsizei)height_, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
+    if (bottomUp()) FlipRows(pixels->data(), (int)width_, (int)height_);
     if (opaque_)
         for (uint32_t& p : *pixels) p |= 0xFF000000u;
     return true;
@@ -366,8 +443,9 @@ bool Device::ReadBackPixel(int x, int y, uint32_t* pixel) {
     if (x < 0 || y < 0 || x >= (int)width_ || y >= (int)height_) return false;
     Flush();
     if (!MakeCurrent()) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glReadPixels(x, y, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixel);
+    glBindFramebuffer(GL_FRAMEBUFFER, target());
+    glReadPixels(x, bottomUp() ? (int)height_ - 1 - y : y, 1, 1, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, pixel);
     if (opaque_) *pixel |= 0xFF000000u;
     return true;
 }

@@ -2,10 +2,14 @@
  * d3d9/device.h - IDirect3DDevice9 on an OpenGL 3.3 core context (internal
  * to the Direct3D 9 stand-in and its test controls).
  *
- * The back buffer is a framebuffer object of exactly the asked size, 8-bit
- * RGBA with a 16-bit depth buffer, stored with the top row in framebuffer
- * row 0 so that reading it back needs no flip; Present copies it, turned
- * the right way up and scaled, to the window.
+ * The back buffer is the window's own framebuffer whenever that is exactly
+ * what was asked for (the drawable's size, 8-bit RGBA, the depth bits, and
+ * no other device on the window): Present then only swaps. Otherwise it is
+ * a framebuffer object of exactly the asked size, 8-bit RGBA with a 16-bit
+ * depth buffer, stored with the top row in framebuffer row 0, and Present
+ * copies it, turned the right way up and scaled, to the window. The choice
+ * is made again at each BeginScene (a window may change size) and shows in
+ * nothing a game can see: the pixels, states and readbacks are the same.
  *
  * States are kept in Direct3D 9's numbering with its defaults. Draws are
  * batched (see device_draw.cpp): a batch records the DrawState (everything
@@ -148,15 +152,16 @@ public:
     bool MakeCurrent();
     // Sends batched draws to OpenGL.
     void Flush();
-    // Another module drew with OpenGL: reapply every state before the next
-    // draw, and rebind the back buffer.
-    void InvalidateGLState() { dirty_ = kDirtyAll; }
     // A texture of this device is going away: pending draws that use it
     // are sent first, and nothing keeps its address.
     void ForgetTexture(Texture* texture);
     UINT width() const { return width_; }
     UINT height() const { return height_; }
-    GLuint framebuffer() const { return framebuffer_; }
+    // The framebuffer drawn into: 0 while the window's is the back buffer.
+    GLuint target() const { return onWindow_ ? 0 : framebuffer_; }
+    bool onWindow() const { return onWindow_; }
+    // Rows counted from the bottom, as in the window's framebuffer.
+    bool bottomUp() const { return onWindow_; }
 
     // ---- for the test controls ----
     // The back buffer as 0xAARRGGBB, top row first.
@@ -174,6 +179,8 @@ public:
     // OpenGL draw calls made since creation (or the last reset).
     uint64_t glDrawCalls() const { return glDrawCalls_; }
     void ResetGLDrawCalls() { glDrawCalls_ = 0; }
+    // Copies of the back buffer into the window Present made.
+    uint64_t presentCopies() const { return presentCopies_; }
     // The device created last that is still alive, or null.
     static Device* Latest();
     static int LiveCount();
@@ -207,6 +214,14 @@ private:
            bool depth, bool opaque, UINT interval);
     ~Device();
     bool InitGL();
+    bool CreateOffscreen();
+    // Whether the window's framebuffer can be the back buffer now; switches
+    // to it or away from it (the context is current).
+    bool WindowFits();
+    void SelectTarget();
+    // Copies one row-major readback of the window's framebuffer (bottom
+    // row first) into top-row-first order.
+    static void FlipRows(uint32_t* pixels, int width, int height);
     void DestroyGL();
     void DestroyIfUnreferenced();
     void DropBindings();
@@ -220,6 +235,10 @@ private:
     // device_gl_state.cpp
     static uint32_t DifferingGroups(const DrawState& a, const DrawState& b);
     bool ApplyGLState(const DrawState& s, bool pretransformed);
+    void ApplyFramebuffer();
+    // Write masks, sent only when they differ from what OpenGL holds.
+    void SetGLColourMask(DWORD mask);
+    void SetGLDepthWrite(bool write);
     void ApplyProgram(const DrawState& s);
     void ApplyMatrix(const DrawState& s, bool pretransformed);
     void ApplyFactors(const DrawState& s);
@@ -262,6 +281,8 @@ private:
     UINT streamOffset_ = 0, streamStride_ = 0;
 
     // OpenGL objects and what is applied to them.
+    bool onWindow_ = false;      // the window's framebuffer is the back buffer
+    bool windowFormat_ = false;  // its formats are the back buffer's
     GLuint framebuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
     GLuint batchArray_ = 0, batchVertices_ = 0, batchIndices_ = 0;
     GLuint directArray_ = 0;
@@ -270,6 +291,12 @@ private:
     Program* program_ = nullptr;
     uint32_t dirty_ = kDirtyAll;
     DrawState applied_ = {};  // what OpenGL was last given, outside dirty_
+    // What OpenGL holds of the state Clear also sets (OpenGL's defaults,
+    // and InitGL's clear values).
+    DWORD glColourMask_ = 0xF;
+    bool glDepthWrite_ = true;
+    D3DCOLOR glClearColour_ = 0xFF000000u;
+    float glClearDepth_ = 1.0f;
     // Serials of the transforms and factors OpenGL was given; programs
     // remember the ones they were last given (see Program).
     uint64_t matrixSerial_ = 1, factorSerial_ = 1;
@@ -297,6 +324,7 @@ private:
     bool capture_ = false;
     std::vector<CapturedDraw> captured_;
     uint64_t glDrawCalls_ = 0;
+    uint64_t presentCopies_ = 0;
 };
 
 }  // namespace kr::d3d9

@@ -7,11 +7,13 @@
  * groups that differ from the DrawState OpenGL was last given, or that
  * something else made stale (dirty_), are set again.
  *
- * Culling: the back buffer keeps Direct3D's top row in framebuffer row 0,
- * so OpenGL's window coordinates are Direct3D's screen coordinates (y
- * down) and a triangle that looks clockwise on screen has, to OpenGL, a
- * counter-clockwise winding. With glFrontFace(GL_CCW), D3DCULL_CW culls
- * OpenGL's front faces and D3DCULL_CCW its back faces.
+ * Culling: an offscreen back buffer keeps Direct3D's top row in
+ * framebuffer row 0, so OpenGL's window coordinates are Direct3D's screen
+ * coordinates (y down) and a triangle that looks clockwise on screen has,
+ * to OpenGL, a counter-clockwise winding. The window's own framebuffer is
+ * drawn with an upper-left clip origin, under which OpenGL sees the same
+ * winding. With glFrontFace(GL_CCW), D3DCULL_CW culls OpenGL's front faces
+ * and D3DCULL_CCW its back faces.
  *
  * Depends on: device.h, gl_api.h, shaders.h.
  */
@@ -122,16 +124,7 @@ uint32_t Device::DifferingGroups(const DrawState& a, const DrawState& b) {
 
 bool Device::ApplyGLState(const DrawState& s, bool pretransformed) {
     const uint32_t dirty = dirty_ | DifferingGroups(s, applied_);
-    if (dirty & kDirtyFramebuffer) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glViewport(0, 0, (GLsizei)width_, (GLsizei)height_);
-        glDisable(GL_SCISSOR_TEST);
-        glActiveTexture(GL_TEXTURE0);
-        glBindSampler(0, sampler_);
-        glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
-        glFrontFace(GL_CCW);
-        if (program_) glUseProgram(program_->name);
-    }
+    if (dirty & kDirtyFramebuffer) ApplyFramebuffer();
     if (dirty & kDirtyProgram) ApplyProgram(s);
     if (!program_) {
         dirty_ = dirty;  // nothing was applied: all of it stays to do
@@ -152,6 +145,38 @@ bool Device::ApplyGLState(const DrawState& s, bool pretransformed) {
     applied_ = s;
     dirty_ = 0;
     return true;
+}
+
+// The back buffer and the state no Direct3D setting changes.
+void Device::ApplyFramebuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, target());
+    glViewport(0, 0, (GLsizei)width_, (GLsizei)height_);
+    glDisable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, sampler_);
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    glFrontFace(GL_CCW);
+    // The window's framebuffer counts rows from the bottom: an upper-left
+    // origin puts Direct3D's top row at its top, with the programs and the
+    // fill rule of the offscreen back buffer.
+    if (glClipControl)
+        glClipControl(bottomUp() ? GL_UPPER_LEFT : GL_LOWER_LEFT,
+                      GL_NEGATIVE_ONE_TO_ONE);
+    if (program_) glUseProgram(program_->name);
+    dirty_ &= ~kDirtyFramebuffer;
+}
+
+void Device::SetGLColourMask(DWORD mask) {
+    if (mask == glColourMask_) return;
+    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0,
+                (mask & 8) != 0);
+    glColourMask_ = mask;
+}
+
+void Device::SetGLDepthWrite(bool write) {
+    if (write == glDepthWrite_) return;
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+    glDepthWrite_ = write;
 }
 
 void Device::ApplyProgram(const DrawState& s) {
@@ -250,7 +275,7 @@ void Device::ApplyDepth(const DrawState& s) {
     if (depth_ && s.depth.enable != D3DZB_FALSE) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(CompareFunc(s.depth.func));
-        glDepthMask(s.depth.write ? GL_TRUE : GL_FALSE);
+        SetGLDepthWrite(s.depth.write != FALSE);
     } else {
         glDisable(GL_DEPTH_TEST);
     }
@@ -276,9 +301,7 @@ void Device::ApplyRaster(const DrawState& s) {
 }
 
 void Device::ApplyColorMask(const DrawState& s) {
-    const DWORD mask = s.colorWrite;
-    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0,
-                (mask & 8) != 0);
+    SetGLColourMask(s.colorWrite & 0xF);
 }
 
 void Device::ApplyTexture(const DrawState& s) {

@@ -19,6 +19,7 @@
     X(PFNGLGETERRORPROC, glGetError)                                        \
     X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                  \
     X(PFNGLGETSTRINGPROC, glGetString)                                      \
+    X(PFNGLGETSTRINGIPROC, glGetStringi)                                    \
     X(PFNGLENABLEPROC, glEnable)                                            \
     X(PFNGLDISABLEPROC, glDisable)                                          \
     X(PFNGLVIEWPORTPROC, glViewport)                                        \
@@ -47,6 +48,8 @@
     X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                          \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)          \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)            \
+    X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC,                         \
+      glGetFramebufferAttachmentParameteriv)                                \
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                          \
     X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                        \
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                  \
@@ -98,13 +101,19 @@
     X(PFNGLUNIFORM4FPROC, glUniform4f)                                      \
     X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)
 
+// Entry points the device can do without; null when the driver lacks them.
+#define KR_GL_OPTIONAL_FUNCTIONS(X) X(PFNGLCLIPCONTROLPROC, glClipControl)
+
 namespace kr::d3d9 {
 
 #define KR_GL_DECLARE(type, name) extern type name;
 KR_GL_FUNCTIONS(KR_GL_DECLARE)
+KR_GL_OPTIONAL_FUNCTIONS(KR_GL_DECLARE)
 #undef KR_GL_DECLARE
 
-// Loads every entry point (once); false when one is missing.
+// Loads every entry point (once); false when a required one is missing.
+// The optional ones are loaded only where the current context's version or
+// extensions promise them (the context must be current).
 bool LoadGL();
 
 }  // namespace kr::d3d9

@@ -4,6 +4,12 @@
  * With a display, SDL picks its usual driver. Without one (or when the
  * display refuses us) the offscreen driver serves: windows exist, GL runs
  * through EGL (Mesa's llvmpipe on the CPU), and pixels are real.
+ *
+ * Windows ask for 8-bit RGBA and a 16-bit depth buffer, the device's back
+ * buffer, so that the device can draw straight into them where the driver
+ * gives exactly that (EGL does; GLX hands out its deepest depth buffer, and
+ * the device then draws offscreen). GL on X11 stays on GLX: on Mesa's
+ * software driver EGL's swap costs three times GLX's.
  */
 #include <stdlib.h>
 
@@ -84,7 +90,11 @@ Window* CreateWindow(const char* title, int x, int y, int w, int h) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_Window* sdl = SDL_CreateWindow(title ? title : "", x, y, w > 0 ? w : 1,
                                        h > 0 ? h : 1,
                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

@@ -75,6 +75,16 @@ std::vector<DrawCall> CapturedDraws(IDirect3DDevice9* device) {
     return calls;
 }
 
+bool DrawsIntoWindow(IDirect3DDevice9* device) {
+    d3d9::Device* d = Resolve(device);
+    return d && d->onWindow();
+}
+
+uint64_t PresentCopies(IDirect3DDevice9* device) {
+    d3d9::Device* d = Resolve(device);
+    return d ? d->presentCopies() : 0;
+}
+
 uint64_t GLDrawCalls(IDirect3DDevice9* device) {
     d3d9::Device* d = Resolve(device);
     if (!d) return 0;

@@ -61,6 +61,13 @@ void CaptureDraws(bool capture, IDirect3DDevice9* device = nullptr);
 // The calls captured since capturing started, oldest first.
 std::vector<DrawCall> CapturedDraws(IDirect3DDevice9* device = nullptr);
 
+// Whether the device draws straight into its window's framebuffer (Present
+// then only swaps) rather than into an offscreen one that Present copies.
+// Nothing else a game or test sees depends on it.
+bool DrawsIntoWindow(IDirect3DDevice9* device = nullptr);
+// Copies of the back buffer into the window that Present has made.
+uint64_t PresentCopies(IDirect3DDevice9* device = nullptr);
+
 // OpenGL draw calls the device has made since it was created or since the
 // last reset: how well consecutive draws were batched.
 uint64_t GLDrawCalls(IDirect3DDevice9* device = nullptr);
