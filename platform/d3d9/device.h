@@ -80,6 +80,8 @@ static_assert(sizeof(DrawState) ==
                   32 * sizeof(DWORD) + sizeof(Texture*) + 3 * sizeof(D3DMATRIX),
               "DrawState is compared bytewise and must have no padding");
 
+extern const D3DMATRIX kIdentityMatrix;
+
 // One draw call as the device received it, with the vertices it read
 // (after resolving the stream source and the vertex format).
 struct CapturedDraw {
@@ -256,8 +258,9 @@ private:
     void AppendExpanded(D3DPRIMITIVETYPE type, UINT count,
                         const VertexSource& src);
     void DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte);
-    void Begin(PrimClass cls, bool pretransformed);
-    void SyncBatchState();
+    bool Begin(PrimClass cls, bool pretransformed);
+    void SyncBatchState(bool foldWorld);
+    void MoveByWorld(Vertex* v, UINT n) const;
 
     // Identity and lifetime.
     HWND window_;
@@ -316,6 +319,9 @@ private:
     // drawing depends on sets stateChanged_, and the next draw compares.
     DrawState batchState_ = {};
     bool stateChanged_ = true;
+    // batchState_ has the identity for its world: its vertices were moved
+    // by their world on the CPU.
+    bool batchWorldFolded_ = false;
 
     // Test controls.
     bool keepPresented_ = false;

@@ -13,7 +13,10 @@
  * A batch is recorded under one DrawState (states, transforms, stage 0
  * texture: everything drawing depends on), taken when its first draw
  * joins, and is drawn with that state, whatever the device's state is by
- * the time it is sent. Setters only note that something changed; the next
+ * the time it is sent. An affine world transform is not part of a batch's
+ * state: batched vertices are moved by it on the CPU as they join (each
+ * element in double, rounded once), so that sprites drawn each under its
+ * own position stay one draw. Setters only note that something changed; the next
  * draw then compares its state with the batch's, and joins when they are
  * equal, so a pattern of set A, draw, restore B, set A, draw (the text
  * drawer's) is one OpenGL draw. The batch goes to OpenGL when a draw
@@ -135,23 +138,47 @@ void Device::Capture(D3DPRIMITIVETYPE type, UINT count,
 }
 
 // Brings batchState_ back to the current state, sending the batch first
-// when it was recorded under another.
-void Device::SyncBatchState() {
-    if (!stateChanged_) return;
+// when it was recorded under another. With foldWorld the world transform is
+// left out of the state (taken as the identity): the draw's vertices are
+// moved by it on the CPU instead.
+void Device::SyncBatchState(bool foldWorld) {
+    if (!stateChanged_ && foldWorld == batchWorldFolded_) return;
     stateChanged_ = false;
-    const DrawState now = CurrentDrawState();
+    batchWorldFolded_ = foldWorld;
+    DrawState now = CurrentDrawState();
+    if (foldWorld) now.world = kIdentityMatrix;
     if (memcmp(&now, &batchState_, sizeof now) == 0) return;
     Flush();
     batchState_ = now;
 }
 
-void Device::Begin(PrimClass cls, bool pretransformed) {
-    SyncBatchState();
+// Whether a batched draw's vertices need the world transform applied on
+// the CPU: only an affine world that is not the identity can be folded so
+// (a projective one keeps its place in the batch's state).
+bool Device::Begin(PrimClass cls, bool pretransformed) {
+    const D3DMATRIX& w = world_;
+    const bool affine = w._14 == 0.0f && w._24 == 0.0f && w._34 == 0.0f &&
+                        w._44 == 1.0f;
+    SyncBatchState(pretransformed || affine);
     if (batchIndexCount_ > 0 &&
         (cls != batchClass_ || pretransformed != batchPretransformed_))
         Flush();
     batchClass_ = cls;
     batchPretransformed_ = pretransformed;
+    return !pretransformed && affine &&
+           memcmp(&w, &kIdentityMatrix, sizeof w) != 0;
+}
+
+// v x World for row vectors, each element evaluated in double and rounded
+// once, as the device's matrix products are.
+void Device::MoveByWorld(Vertex* v, UINT n) const {
+    const D3DMATRIX& m = world_;
+    for (UINT i = 0; i < n; ++i, ++v) {
+        const double x = v->x, y = v->y, z = v->z;
+        v->x = (float)(x * m._11 + y * m._21 + z * m._31 + m._41);
+        v->y = (float)(x * m._12 + y * m._22 + z * m._32 + m._42);
+        v->z = (float)(x * m._13 + y * m._23 + z * m._33 + m._43);
+    }
 }
 
 void Device::Append(D3DPRIMITIVETYPE type, UINT count,
@@ -168,12 +195,13 @@ void Device::Append(D3DPRIMITIVETYPE type, UINT count,
         AppendExpanded(type, count, src);
         return;
     }
-    Begin(cls, src.layout->pretransformed);
+    const bool move = Begin(cls, src.layout->pretransformed);
     if (batchVertexCount_ + n > kBatchVertexMax ||
         batchIndexCount_ + indices > kBatchIndexMax)
         Flush();
     const UINT base = batchVertexCount_;
     ConvertVertices(*src.layout, src.data, src.stride, n, &batchVertex_[base]);
+    if (move) MoveByWorld(&batchVertex_[base], n);
     uint16_t* out = &batchIndex_[batchIndexCount_];
     if (type == D3DPT_TRIANGLELIST || type == D3DPT_LINELIST ||
         type == D3DPT_POINTLIST) {
@@ -192,10 +220,11 @@ void Device::Append(D3DPRIMITIVETYPE type, UINT count,
 // A draw too large for one batch goes in primitive by primitive.
 void Device::AppendExpanded(D3DPRIMITIVETYPE type, UINT count,
                             const VertexSource& src) {
-    Begin(type == D3DPT_POINTLIST     ? PrimClass::kPoints
-          : type <= D3DPT_LINESTRIP ? PrimClass::kLines
-                                    : PrimClass::kTriangles,
-          src.layout->pretransformed);
+    const bool move =
+        Begin(type == D3DPT_POINTLIST     ? PrimClass::kPoints
+              : type <= D3DPT_LINESTRIP ? PrimClass::kLines
+                                        : PrimClass::kTriangles,
+              src.layout->pretransformed);
     UINT v[3];
     for (UINT p = 0; p < count; ++p) {
         const int per = PrimitiveVertices(type, p, v);
@@ -203,6 +232,7 @@ void Device::AppendExpanded(D3DPRIMITIVETYPE type, UINT count,
         for (int k = 0; k < per; ++k) {
             ConvertVertices(*src.layout, src.data + (size_t)v[k] * src.stride,
                             src.stride, 1, &batchVertex_[batchVertexCount_]);
+            if (move) MoveByWorld(&batchVertex_[batchVertexCount_], 1);
             batchIndex_[batchIndexCount_++] = (uint16_t)batchVertexCount_++;
         }
     }
@@ -232,7 +262,7 @@ void Device::Flush() {
 
 void Device::DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte) {
     Flush();
-    SyncBatchState();
+    SyncBatchState(false);
     if (!MakeCurrent() || !ApplyGLState(batchState_, false)) return;
     const GLuint buffer = stream_->Prepare();
     if (!buffer) return;
@@ -241,7 +271,7 @@ void Device::DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte) {
     const GLsizei stride = (GLsizei)streamStride_;
     const char* base = reinterpret_cast<const char*>((uintptr_t)firstByte);
     glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, base);
-    glVertexAttribPointer(kAttribDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+    glVertexAttribPointer(kAttribDiffuse, kDiffuseSize, GL_UNSIGNED_BYTE, GL_TRUE,
                           stride, base + 12);
     glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                           base + 16);

@@ -21,9 +21,11 @@
 #include "d3d9/device.h"
 
 namespace kr::d3d9 {
-namespace {
 
-const D3DMATRIX kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+const D3DMATRIX kIdentityMatrix = {
+    {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+
+namespace {
 
 DWORD FloatBits(float f) {
     DWORD d;
@@ -97,8 +99,8 @@ void Device::SetDefaultStates() {
         ss[D3DSAMP_MAXANISOTROPY] = 1;
     }
 
-    world_ = view_ = projection_ = kIdentity;
-    for (D3DMATRIX& m : textureMatrices_) m = kIdentity;
+    world_ = view_ = projection_ = kIdentityMatrix;
+    for (D3DMATRIX& m : textureMatrices_) m = kIdentityMatrix;
 }
 
 uint32_t Device::DirtyOfRenderState(DWORD state) {

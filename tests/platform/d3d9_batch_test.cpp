@@ -244,3 +244,97 @@ TEST_F(D3D9Batch, ConsecutiveTextCallsBecomeOneOpenGLDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 4 x 4 texture whose texels tell where they are, alpha included.
+IDirect3DTexture9* PatternTexture(IDirect3DDevice9* device) {
+    IDirect3DTexture9* texture = nullptr;
+    if (device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                              &texture, nullptr) != D3D_OK)
+        return nullptr;
+    D3DLOCKED_RECT locked;
+    texture->LockRect(0, &locked, nullptr, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<char*>(locked.pBits) +
+                                        y * locked.Pitch)[x] =
+                (uint32_t)(0x40 + 0x30 * x) << 24 | (uint32_t)(0x40 * x) << 16 |
+                (uint32_t)(0x40 * y) << 8 | 0xC0;
+    texture->UnlockRect(0);
+    return texture;
+}
+
+// What the device does with a world transform, written out: p x World,
+// each element in double and rounded once.
+Vtx Moved(const Vtx& v, const D3DMATRIX& m) {
+    Vtx out = v;
+    out.x = (float)((double)v.x * m._11 + (double)v.y * m._21 + (double)v.z * m._31 + m._41);
+    out.y = (float)((double)v.x * m._12 + (double)v.y * m._22 + (double)v.z * m._32 + m._42);
+    out.z = (float)((double)v.x * m._13 + (double)v.y * m._23 + (double)v.z * m._33 + m._43);
+    return out;
+}
+
+}  // namespace
+
+// Sprites drawn as KRGfxSetPosition + KRGfxTriDraw draw them: each under
+// its own world transform. They become one OpenGL draw, and land exactly
+// where the same sprites drawn as one list, already moved, land.
+TEST_F(D3D9Batch, SpritesEachUnderItsOwnWorldAreOneDrawWithTheSamePixels) {
+    IDirect3DTexture9* texture = PatternTexture(device_);
+    ASSERT_NE(texture, nullptr);
+    // A 6 x 6 pixel sprite at the top-left corner, as a two-triangle list.
+    const Vtx a = Px(0, 0, 0xFFFFFFFF, 0.5f, 0, 0), b = Px(6, 0, 0xFFFFFFFF, 0.5f, 1, 0);
+    const Vtx c = Px(0, 6, 0xFFFFFFFF, 0.5f, 0, 1), d = Px(6, 6, 0xFFFFFFFF, 0.5f, 1, 1);
+    const Vtx sprite[6] = {a, b, c, b, d, c};
+    struct Placed {
+        D3DMATRIX world;
+    };
+    std::vector<Placed> placed;
+    for (int i = 0; i < 60; ++i) {
+        D3DMATRIX m = Identity();
+        // Positions off the pixel grid, and a few turned and scaled.
+        m._41 = (float)(i % 10) * 0.19f - 0.03f * (float)(i / 10);
+        m._42 = -(float)(i / 10) * 0.27f + 0.011f * (float)i;
+        if (i % 7 == 3) {
+            m._11 = 0.0f, m._12 = 1.3f, m._21 = -1.3f, m._22 = 0.0f;
+        }
+        placed.push_back({m});
+    }
+    PlainStates();
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device_->SetTexture(0, texture);
+
+    ClearTo(kBlack);
+    kr::testing::ResetGLDrawCalls(device_);
+    for (const Placed& p : placed) {
+        device_->SetTransform(D3DTS_WORLD, &p.world);
+        device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, sprite, sizeof(Vtx));
+    }
+    const D3DMATRIX identity = Identity();
+    device_->SetTransform(D3DTS_WORLD, &identity);
+    const kr::testing::Image moved = kr::testing::ReadBackBuffer(device_);
+    EXPECT_EQ(kr::testing::GLDrawCalls(device_), 1u);
+
+    std::vector<Vtx> list;
+    for (const Placed& p : placed)
+        for (const Vtx& v : sprite) list.push_back(Moved(v, p.world));
+    ClearTo(kBlack);
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, (UINT)list.size() / 3, list.data(),
+                             sizeof(Vtx));
+    const kr::testing::Image prebuilt = kr::testing::ReadBackBuffer(device_);
+    ASSERT_EQ(moved.pixels.size(), prebuilt.pixels.size());
+    int differ = 0, lit = 0;
+    for (size_t i = 0; i < moved.pixels.size(); ++i) {
+        differ += moved.pixels[i] != prebuilt.pixels[i];
+        lit += moved.pixels[i] != kBlack;
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(lit, 500);
+    device_->SetTexture(0, nullptr);
+    texture->Release();
+}

@@ -371,6 +371,8 @@ TEST_F(D3D9Draw, DrawsWithUnchangedStateBecomeOneOpenGLDraw) {
     const Vtx line[2] = {Px(4, 30, kRed), Px(30, 30, kRed)};
     D3DMATRIX moved = Identity();
     moved._41 = 0.25f;
+    D3DMATRIX projective = Identity();
+    projective._34 = 0.5f;
     auto list = [&] { device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(Vtx)); };
     struct Case {
         const char* what;
@@ -387,7 +389,10 @@ TEST_F(D3D9Draw, DrawsWithUnchangedStateBecomeOneOpenGLDraw) {
              device_->SetFVF(kFvf);
          }, 1},
         {"a state that changes", [&] { device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW); }, 2},
-        {"a transform that changes", [&] { device_->SetTransform(D3DTS_WORLD, &moved); }, 2},
+        // An affine world moves the vertices on the CPU instead.
+        {"a world transform that changes", [&] { device_->SetTransform(D3DTS_WORLD, &moved); }, 1},
+        {"a projective world transform", [&] { device_->SetTransform(D3DTS_WORLD, &projective); }, 2},
+        {"a view transform that changes", [&] { device_->SetTransform(D3DTS_VIEW, &moved); }, 2},
         {"a texture", [&] { device_->SetTexture(0, texture); }, 2},
         {"a line", [&] { device_->DrawPrimitiveUP(D3DPT_LINELIST, 1, line, sizeof(Vtx)); }, 3},
     };
@@ -396,6 +401,7 @@ TEST_F(D3D9Draw, DrawsWithUnchangedStateBecomeOneOpenGLDraw) {
         device_->SetTexture(0, nullptr);
         const D3DMATRIX identity = Identity();
         device_->SetTransform(D3DTS_WORLD, &identity);
+        device_->SetTransform(D3DTS_VIEW, &identity);
         Pixel(0, 0);  // sends what the last case left pending
         kr::testing::ResetGLDrawCalls(device_);
         list();
