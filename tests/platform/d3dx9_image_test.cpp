@@ -395,8 +395,17 @@ public:
         path_ = mkdtemp(name) ? name : "";
     }
     ~ScratchFolder() {
+        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
         if (!path_.empty())
             (void)!system(("rm -rf '" + path_ + "'").c_str());
+    }
+    // Puts a file system of the given size (as mount's size=) in its
+    // place, which needs root; false and errno set when refused.
+    bool MountTmpfs(const char* size) {
+        std::string options = std::string("size=") + size;
+        mounted_ = mount("krondel-test", path_.c_str(), "tmpfs", 0,
+                         options.c_str()) == 0;
+        return mounted_;
     }
     std::string operator/(const std::string& name) const {
         return path_ + "/" + name;
@@ -419,6 +428,7 @@ public:
 
 private:
     std::string path_;
+    bool mounted_ = false;
 };
 
 std::vector<uint8_t> Contents(const std::string& path) {
@@ -508,8 +518,7 @@ TEST(ImageFile, WritingRefusesWhatIsNotARegularFileAndLeavesIt) {
 TEST(ImageFile, AFullDiskLeavesTheEarlierFileByteForByte) {
     ScratchFolder dir;
     ASSERT_FALSE(dir.path().empty());
-    if (mount("krondel-test", dir.path().c_str(), "tmpfs", 0,
-              "size=256k") != 0)
+    if (!dir.MountTmpfs("256k"))
         GTEST_SKIP() << "cannot mount a small tmpfs to fill ("
                      << strerror(errno) << "; needs root)";
     const std::string target = dir / "save.png";
@@ -536,7 +545,6 @@ TEST(ImageFile, AFullDiskLeavesTheEarlierFileByteForByte) {
     unlink((dir / "filler").c_str());
     EXPECT_EQ(kr::image::WriteFile(target.c_str(), later), Status::kOk);
     EXPECT_EQ(Contents(target), later);
-    umount2(dir.path().c_str(), MNT_DETACH);
 }
 
 }  // namespace
