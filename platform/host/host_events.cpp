@@ -65,11 +65,13 @@ bool FromSdl(const SDL_Event& e, Event* out) {
             return true;
         case SDL_WINDOWEVENT:
             return FromWindowEvent(e.window, out);
+        case SDL_SYSWMEVENT:
+            return X11KeyEvent(e.syswm, out);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             out->type = e.type == SDL_KEYDOWN ? Event::kKeyDown : Event::kKeyUp;
             out->window = FindWindow(e.key.windowID);
-            out->dik = DikFromSdlScancode(e.key.keysym.scancode);
+            out->dik = X11KeyDik(e.key);
             out->repeat = e.key.repeat != 0;
             return true;
         case SDL_TEXTINPUT:
@@ -112,6 +114,7 @@ void InjectEvent(const Event& event) { sInjected.push_back(event); }
 void Pump() {
     // Video is started with SDL_VideoInit, which SDL_WasInit does not see.
     if (VideoDriverName()[0] != '\0') {
+        WatchX11Keys();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             Event event;

@@ -26,6 +26,9 @@ Window* FindWindow(Uint32 sdlWindowId);
 // The set-1 scan code (extended keys with 0x80) of an SDL scancode, or 0
 // for a key that a PC keyboard does not have.
 uint8_t DikFromSdlScancode(int scancode);
+// The same for a key whose X keycode is known too (0: not known), which
+// settles the keys SDL's scancodes confuse or lack (host_keymap.cpp).
+uint8_t DikFromSdlKey(int scancode, unsigned x11Keycode);
 // Records a key going down or up; the pump calls it for every key event,
 // real or injected, before the event reaches the sink.
 void OnKey(uint8_t dik, bool down);
@@ -33,6 +36,13 @@ void OnKey(uint8_t dik, bool down);
 // when the window has just gained the focus (host_x11_keys.cpp; nothing
 // outside X).
 void ResendHeldKeys(Window* window);
+// Under SDL's x11 driver, has X's keycode of every key event reach the
+// pump (once; nothing elsewhere): X11KeyDik then gives the set-1 code of an
+// SDL key event, and X11KeyEvent turns the X key events SDL does not
+// report into ours (false for every other event).
+void WatchX11Keys();
+uint8_t X11KeyDik(const SDL_KeyboardEvent& key);
+bool X11KeyEvent(const SDL_SysWMEvent& event, Event* out);
 
 }  // namespace kr::host
 

@@ -7,6 +7,7 @@
  * for every key of a PC keyboard (with its Japanese, Brazilian and media
  * keys). Keys that send an 0xE0 prefix get 0x80 added, as DirectInput does.
  * SDL keys that a PC keyboard does not have map to 0 and are ignored.
+ * Under X, a few keys are settled by X's keycode instead (kX11Keys).
  *
  * Depends on SDL's scancode list only; knows nothing of key state.
  */
@@ -78,6 +79,12 @@ constexpr KeyPair kKeyPairs[] = {
     {SDL_SCANCODE_F11, DIK_F11}, {SDL_SCANCODE_F12, DIK_F12},
     {SDL_SCANCODE_F13, DIK_F13}, {SDL_SCANCODE_F14, DIK_F14},
     {SDL_SCANCODE_F15, DIK_F15},
+    // DirectInput names no key past F15 but reports each by its scan code.
+    {SDL_SCANCODE_F16, 0x67}, {SDL_SCANCODE_F17, 0x68},
+    {SDL_SCANCODE_F18, 0x69}, {SDL_SCANCODE_F19, 0x6A},
+    {SDL_SCANCODE_F20, 0x6B}, {SDL_SCANCODE_F21, 0x6C},
+    {SDL_SCANCODE_F22, 0x6D}, {SDL_SCANCODE_F23, 0x6E},
+    {SDL_SCANCODE_F24, 0x76},
     // Above the arrows.
     {SDL_SCANCODE_PRINTSCREEN, DIK_SYSRQ},
     {SDL_SCANCODE_SCROLLLOCK, DIK_SCROLL},
@@ -139,6 +146,24 @@ constexpr KeyPair kKeyPairs[] = {
     {SDL_SCANCODE_AC_BOOKMARKS, DIK_WEBFAVORITES},
 };
 
+// Keys SDL's scancodes get wrong or leave out under X, told apart by X's
+// own keycode. SDL names X keys by their symbols where it can, so the
+// keypad's separator (a KP_Decimal like the keypad's '.') reads as its
+// period, and Tools, the symbol of the Config key (which Windows sends as
+// Media Select), as F13; Wake has no scancode at all. Keycodes are X's
+// numbering of today's servers: the kernel's key code plus 8.
+struct X11Key {
+    unsigned keycode;
+    SDL_Scancode sdl;  // what SDL says of it (UNKNOWN: SDL reports nothing)
+    uint8_t dik;
+};
+
+constexpr X11Key kX11Keys[] = {
+    {129, SDL_SCANCODE_KP_PERIOD, DIK_NUMPADCOMMA},  // KEY_KPCOMMA
+    {179, SDL_SCANCODE_F13, DIK_MEDIASELECT},         // KEY_CONFIG
+    {151, SDL_SCANCODE_UNKNOWN, DIK_WAKE},            // KEY_WAKEUP
+};
+
 // Indexed by scancode: one load per key event.
 constexpr std::array<uint8_t, SDL_NUM_SCANCODES> BuildTable() {
     std::array<uint8_t, SDL_NUM_SCANCODES> table{};
@@ -153,6 +178,14 @@ constexpr std::array<uint8_t, SDL_NUM_SCANCODES> kDikOfScancode = BuildTable();
 uint8_t DikFromSdlScancode(int scancode) {
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
     return kDikOfScancode[static_cast<size_t>(scancode)];
+}
+
+uint8_t DikFromSdlKey(int scancode, unsigned x11Keycode) {
+    // Both must match: a keycode that SDL reports otherwise is not the key
+    // of the table (another keymap, or a keycode left from another event).
+    for (const X11Key& key : kX11Keys)
+        if (key.keycode == x11Keycode && key.sdl == scancode) return key.dik;
+    return DikFromSdlScancode(scancode);
 }
 
 }  // namespace kr::host

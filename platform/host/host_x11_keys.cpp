@@ -1,6 +1,7 @@
 /*
  * host/host_x11_keys.cpp - what the keyboard needs from X itself under
- * SDL's x11 driver: the keys already held when a window gains the focus.
+ * SDL's x11 driver: the keys already held when a window gains the focus,
+ * and X's keycode of each key event.
  *
  * X tells a window nothing of keys that went down while another window had
  * the focus, and SDL, when the focus comes back, reports only the modifiers
@@ -9,6 +10,13 @@
  * its own: SDL maps it as it maps every key, and the pump delivers it like
  * a real one, within the same pump (XSync has queued it). A key SDL already
  * counts as down comes back as an autorepeat, which changes nothing.
+ *
+ * SDL's scancodes confuse a few keys that X's keycodes tell apart (see
+ * kX11Keys in host_keymap.cpp). SDL hands each X event to an event filter,
+ * as a system event, just before the key event it makes of it; the filter
+ * writes the keycode into that key event's unused field and drops the
+ * system event, so the queue holds no more than before. X key events SDL
+ * makes nothing of, but the keymap knows, stay queued for the pump.
  *
  * Depends on SDL (the window's X display, and libX11, which SDL's driver has
  * loaded: no link-time dependency) and on Xlib's headers. Does nothing under
@@ -52,7 +60,67 @@ const Xlib* LoadXlib() {
     return loaded ? &xlib : nullptr;
 }
 
+// The keycode of the X key event SDL is turning into a key event now.
+unsigned sPendingKeycode = 0;
+SDL_EventFilter sNextFilter = nullptr;  // a filter set before ours
+void* sNextFilterUser = nullptr;
+
+bool IsUnreportedKey(unsigned keycode) {
+    return DikFromSdlKey(SDL_SCANCODE_UNKNOWN, keycode) != 0;
+}
+
+int SDLCALL FilterKeyEvents(void*, SDL_Event* event) {
+    if (event->type == SDL_SYSWMEVENT && event->syswm.msg &&
+        event->syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = event->syswm.msg->msg.x11.event;
+        if (x.type == KeyPress || x.type == KeyRelease) {
+            sPendingKeycode = x.xkey.keycode;
+            if (IsUnreportedKey(x.xkey.keycode)) return 1;
+        } else {
+            sPendingKeycode = 0;
+        }
+        return 0;  // nobody else asked for system events
+    }
+    if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) {
+        // SDL makes key events of its own too (releases when the focus
+        // goes, modifiers when it comes back): those follow no X key event.
+        event->key.keysym.unused = sPendingKeycode;
+        sPendingKeycode = 0;
+    }
+    return sNextFilter ? sNextFilter(sNextFilterUser, event) : 1;
+}
+
 }  // namespace
+
+void WatchX11Keys() {
+    static bool watching = false;
+    if (watching) return;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0) return;
+    watching = true;
+    SDL_GetEventFilter(&sNextFilter, &sNextFilterUser);
+    SDL_SetEventFilter(FilterKeyEvents, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+uint8_t X11KeyDik(const SDL_KeyboardEvent& key) {
+    return DikFromSdlKey(key.keysym.scancode, key.keysym.unused);
+}
+
+bool X11KeyEvent(const SDL_SysWMEvent& event, Event* out) {
+    if (!event.msg || event.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x = event.msg->msg.x11.event;
+    if ((x.type != KeyPress && x.type != KeyRelease) || !IsUnreportedKey(x.xkey.keycode))
+        return false;
+    out->type = x.type == KeyPress ? Event::kKeyDown : Event::kKeyUp;
+    // X sends keys to the focused window; SDL knows which of ours it is.
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    out->window = focus ? FindWindow(SDL_GetWindowID(focus)) : nullptr;
+    out->dik = DikFromSdlKey(SDL_SCANCODE_UNKNOWN, x.xkey.keycode);
+    // X's autorepeat (detectable, as SDL sets it) repeats the press alone.
+    out->repeat = false;
+    return true;
+}
 
 void ResendHeldKeys(Window* window) {
     if (!window || !window->sdl) return;
@@ -86,6 +154,11 @@ void ResendHeldKeys(Window* window) {
 #else  // SDL built without X11
 
 void ResendHeldKeys(Window*) {}
+void WatchX11Keys() {}
+uint8_t X11KeyDik(const SDL_KeyboardEvent& key) {
+    return DikFromSdlScancode(key.keysym.scancode);
+}
+bool X11KeyEvent(const SDL_SysWMEvent&, Event*) { return false; }
 
 #endif
 

@@ -9,13 +9,20 @@ probe=$1
 . "$(dirname "$0")/keyboard_session.sh"
 start_session "$probe"
 
+# The keypad's separator (keycode 129) gets a symbol of its own, so that
+# xdotool types that key and not the keypad's '.' (KP_Delete, keycode 91).
+xmodmap -e "keycode 129 = KP_Separator"
+
 # Each key is typed with no delay between down and up, so both land within
 # one frame and only the keyboard's buffered data keeps the press. A key is
 # typed once the previous one was seen released, so the expected order is
-# exact.
+# exact. After the common keys come those SDL's scancodes confuse or lack:
+# the separator and the keypad's '.', Tools (the Config key, Media Select
+# on Windows; SDL calls it F13), Wake, and F16 (XF86Launch7 in X's keymap).
 typed_from=$(lines)
 expected=()
-for pair in a:1E Escape:01 space:39 Left:CB Next:D1 Delete:D3 KP_Enter:9C KP_Divide:B5; do
+for pair in a:1E Escape:01 space:39 Left:CB Next:D1 Delete:D3 KP_Enter:9C KP_Divide:B5 \
+            KP_Separator:B3 KP_Delete:53 XF86Tools:ED XF86WakeUp:E3 XF86Launch7:67; do
   name=${pair%%:*}
   code=${pair##*:}
   from=$(lines)

@@ -138,14 +138,40 @@ TEST(HostKeymap, ScancodesGiveSetOneCodes) {
         {SDL_SCANCODE_PAGEDOWN, 0xD1},  {SDL_SCANCODE_INSERT, 0xD2},
         {SDL_SCANCODE_DELETE, 0xD3},    {SDL_SCANCODE_LGUI, 0xDB},
         {SDL_SCANCODE_RGUI, 0xDC},      {SDL_SCANCODE_APPLICATION, 0xDD},
+        // Past F15: no DIK_ name, but the scan codes DirectInput reports.
+        {SDL_SCANCODE_F16, 0x67},       {SDL_SCANCODE_F23, 0x6E},
+        {SDL_SCANCODE_F24, 0x76},
         // Not on a PC keyboard, and out of range.
-        {SDL_SCANCODE_UNKNOWN, 0},      {SDL_SCANCODE_F24, 0},
+        {SDL_SCANCODE_UNKNOWN, 0},
         {SDL_SCANCODE_KP_HEXADECIMAL, 0}, {-1, 0},
         {SDL_NUM_SCANCODES, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kr::host::DikFromSdlScancode(c.first), c.second)
             << "SDL scancode " << c.first;
+}
+
+// X's keycode settles the keys SDL's scancodes confuse or lack, and only
+// when SDL said of the keycode what it says of that key.
+TEST(HostKeymap, X11KeycodesSettleWhatScancodesConfuse) {
+    struct Case {
+        int scancode;
+        unsigned keycode;
+        int dik;
+    } const cases[] = {
+        {SDL_SCANCODE_KP_PERIOD, 129, DIK_NUMPADCOMMA},  // keypad separator
+        {SDL_SCANCODE_KP_PERIOD, 91, DIK_DECIMAL},       // keypad '.'
+        {SDL_SCANCODE_KP_PERIOD, 0, DIK_DECIMAL},        // keycode not known
+        {SDL_SCANCODE_F13, 179, DIK_MEDIASELECT},        // Tools (Config)
+        {SDL_SCANCODE_F13, 191, DIK_F13},                // the real F13
+        {SDL_SCANCODE_UNKNOWN, 151, DIK_WAKE},           // SDL has no Wake
+        {SDL_SCANCODE_UNKNOWN, 0, 0},
+        {SDL_SCANCODE_A, 129, DIK_A},                    // not the pair
+        {SDL_SCANCODE_F16, 194, 0x67},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kr::host::DikFromSdlKey(c.scancode, c.keycode), c.dik)
+            << "scancode " << c.scancode << " keycode " << c.keycode;
 }
 
 // Two SDL keys on one code would make one physical key read as another;
