@@ -155,11 +155,11 @@ TEST(FrameRateController, ResetKeepsTheLastFrameStartAsReference) {
     }
 }
 
-// A fresh process, as at load: no rate has been set. The alarm turns an
+// A fresh process, as at load: no rate has been set. The time limit turns an
 // endless wait into a failure instead of a hung test.
 TEST(FrameRateController, ResetBeforeAnyInitLeavesFramesUnpaced) {
     auto r = RunInChild([] {
-        alarm(10);
+        kr::test::EndChildAfter(10);
         KRFrameRateControllerReset();
         KRFrameRateControllerStart();
         KRFrameRateControllerEnd();

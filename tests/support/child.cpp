@@ -1,5 +1,6 @@
 /*
- * support/child.cpp - fork, capture standard output through a pipe, wait.
+ * support/child.cpp - RunInChild on POSIX: fork, capture standard output
+ * through a pipe, wait. (On Windows, child_reexec.cpp.)
  */
 #include "support/child.h"
 
@@ -47,12 +48,6 @@ ChildResult RunInChild(const std::function<void()>& body) {
     return result;
 }
 
-bool HasPrefix(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+void EndChildAfter(unsigned seconds) { alarm(seconds); }
 
 }  // namespace kr::test

@@ -4,7 +4,10 @@
  *
  * The library's diagnostics go to standard output and end the process with
  * exit(1); GoogleTest's death tests see only standard error, so the tests
- * check those reports with RunInChild instead.
+ * check those reports with RunInChild instead. On POSIX the child is a fork
+ * (child.cpp); on Windows the test program runs again up to the same call
+ * (child_reexec.cpp), so a test that calls RunInChild must take the same
+ * path each time it runs.
  */
 #ifndef KR_TEST_SUPPORT_CHILD_H
 #define KR_TEST_SUPPORT_CHILD_H
@@ -24,6 +27,10 @@ struct ChildResult {
 // Runs body in a forked child whose standard output goes to a pipe. When
 // body returns, the child exits with code 0.
 ChildResult RunInChild(const std::function<void()>& body);
+
+// Ends the calling (child) process abnormally after the given seconds,
+// so that a body that never returns fails instead of hanging the test.
+void EndChildAfter(unsigned seconds);
 
 // The report that KR_ASSERT / KR_ASSERT_PARM print for a check, without the
 // line number, file and exit: "<shape>: <expr>\nLine: " - use with

@@ -1,0 +1,7 @@
+# Krondel.dll's export table is the public API and nothing else: the same
+# list of declarations the Linux library is checked against.
+add_test(NAME package.exports
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/../exports.sh
+                 $<TARGET_FILE:Krondel> ${PROJECT_SOURCE_DIR}/include)
+set_tests_properties(package.exports PROPERTIES
+                     ENVIRONMENT "OBJDUMP=${CMAKE_OBJDUMP}")
