@@ -5,7 +5,9 @@
 // then draws the same frame four times: untextured triangles, a line and a
 // point, a textured alpha-blended quad under each blend mode the library
 // has, and a line of text; clear, present and one pixel read each. The
-// counters are the first frame and the median of the other three.
+// counters are the first frame and the median of the other three (one
+// pixel is read before the first, so that the read's own first-use cost
+// stays out of it).
 // The program's main is in the draw folder's other file.
 #include <benchmark/benchmark.h>
 #include <string.h>
@@ -103,6 +105,9 @@ void BM_Device_FirstFrame(benchmark::State& state) {
         strcpy(desc.FaceName, "Terminal");
         ID3DXFont* font = nullptr;
         D3DXCreateFontIndirectA(d, &desc, &font);
+        // The pixel read that ends each frame is the benchmark's own
+        // instrument: its first use is not the frame's cost.
+        kr::testing::ReadBackBufferPixel(0, 0, d);
         std::vector<double> frames;
         for (int f = 0; f < 4; ++f) {
             const double t0 = Now();

@@ -161,8 +161,9 @@ bool Device::InitGL() {
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glViewport(0, 0, (GLsizei)width_, (GLsizei)height_);
 
+    WarmUp();
     // Start from opaque black at the far plane, not from whatever the
-    // driver leaves in new storage.
+    // driver leaves in new storage (or the warm-up drew).
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | (depth_ ? GL_DEPTH_BUFFER_BIT : 0));

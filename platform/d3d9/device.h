@@ -183,6 +183,8 @@ public:
     void ResetGLDrawCalls() { glDrawCalls_ = 0; }
     // Copies of the back buffer into the window Present made.
     uint64_t presentCopies() const { return presentCopies_; }
+    // Programs compiled so far.
+    size_t programCount() const { return programs_.size(); }
     // The device created last that is still alive, or null.
     static Device* Latest();
     static int LiveCount();
@@ -216,6 +218,8 @@ private:
            bool depth, bool opaque, UINT interval);
     ~Device();
     bool InitGL();
+    // device_warmup.cpp: the variants the library draws with, built now.
+    void WarmUp();
     bool CreateOffscreen();
     // Whether the window's framebuffer can be the back buffer now; switches
     // to it or away from it (the context is current).

@@ -85,6 +85,11 @@ uint64_t PresentCopies(IDirect3DDevice9* device) {
     return d ? d->presentCopies() : 0;
 }
 
+int ProgramCount(IDirect3DDevice9* device) {
+    d3d9::Device* d = Resolve(device);
+    return d ? (int)d->programCount() : 0;
+}
+
 uint64_t GLDrawCalls(IDirect3DDevice9* device) {
     d3d9::Device* d = Resolve(device);
     if (!d) return 0;

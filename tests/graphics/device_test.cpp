@@ -6,6 +6,7 @@
 #include "KRGraphics.h"
 #include "graphics/gfx_support.h"
 #include "support/child.h"
+#include "testing/device.h"
 
 using kr::test::InFreshProcess;
 using kr::test::RunInChild;
@@ -233,5 +234,42 @@ TEST(GfxReset, AbandonsTheListUnderConstructionOnly) {
         KRGfxTriStart();  // would end the program if the list were kept
         EXPECT_EQ(sTriFlag, 1);
         KRGfxReset();
+    });
+}
+
+// Software drivers compile each program on first use, which made the first
+// frame many times slower than the next: the programs a frame of the
+// library's drawing needs exist once start-up is done.
+TEST(GfxInit, TheLibrarysDrawingCompilesNothingNew) {
+    InFreshProcess([] {
+        kr::test::StartGraphics();
+        const int built = kr::testing::ProgramCount(gKRD3DDevice);
+        EXPECT_GT(built, 0);
+        const uint32_t texels[4] = {0xFFFFFFFF, 0x80FF0000, 0x8000FF00, 0xFF0000FF};
+        KRGfxTexture* texture = KRGfxTextureLoadFromMemory(texels, 2, 2);
+        ASSERT_NE(texture, nullptr);
+        KRGfxTriStart();
+        KRGfxTriAdd(0, 0, 0xFFFFFFFF, 0, 0, 10, 0, 0xFFFFFFFF, 1, 0, 0, 10,
+                    0xFFFFFFFF, 0, 1);
+        KRGfxTriList* list = KRGfxTriEnd();
+        ASSERT_NE(list, nullptr);
+        for (int mode : {KR_GFX_BM_NONE, KR_GFX_BM_BLEND, KR_GFX_BM_ADD}) {
+            KRGfxSetBlendMode(mode);
+            KRGfxTri(0, 0, 0, 0xFFFF0000, 5, 0, 0, 0xFFFF0000, 0, 5, 0, 0xFFFF0000);
+            KRGfxLine(0, 0, 0, 0xFF00FF00, 5, 5, 0, 0xFF00FF00);
+            KRGfxPoint(1, 1, 0, 0xFFFFFFFF);
+            KRGfxTextureSet(texture);
+            for (int filter : {KR_GFX_TM_POINT, KR_GFX_TM_LINEAR}) {
+                KRGfxSetTextureMode(filter);
+                KRGfxSetPosition(3, 4);
+                KRGfxTriDraw(list);
+            }
+            KRGfxTextureSet(nullptr);
+        }
+        KRGfxPrint(10, 10, 0xFFFFFFFF, "text");
+        KRGfxEnd();
+        EXPECT_EQ(kr::testing::ProgramCount(gKRD3DDevice), built);
+        KRGfxTriFree(list);
+        KRGfxTextureUnload(texture);
     });
 }

@@ -67,6 +67,9 @@ std::vector<DrawCall> CapturedDraws(IDirect3DDevice9* device = nullptr);
 bool DrawsIntoWindow(IDirect3DDevice9* device = nullptr);
 // Copies of the back buffer into the window that Present has made.
 uint64_t PresentCopies(IDirect3DDevice9* device = nullptr);
+// Shader programs the device has compiled (those the library draws with
+// are compiled when the device is created).
+int ProgramCount(IDirect3DDevice9* device = nullptr);
 
 // OpenGL draw calls the device has made since it was created or since the
 // last reset: how well consecutive draws were batched.
