@@ -3,8 +3,9 @@
  * binding for the next draws, saving as PNG, release.
  *
  * Depends on the device (KRGraphicsState.h) and the D3DX image loader and
- * writer. Each KRGfxTexture record holds the library's one reference to its
- * texture; the game owns the record, the library keeps no list of them.
+ * writer (ours on Linux, d3dx9_43.dll on Windows). Each KRGfxTexture record
+ * holds the library's one reference to its texture; the game owns the
+ * record, the library keeps no list of them.
  * Nothing here prints.
  */
 #include <stdlib.h>
@@ -24,10 +25,12 @@ KR_API KRGfxTexture* KRGfxTextureLoad(const char* path) {
         static_cast<KRGfxTexture*>(calloc(1, sizeof(KRGfxTexture)));
     if (!texture) return nullptr;
     memcpy(texture->name, path, length + 1);
-    D3DXCreateTextureFromFileA(gKRD3DDevice, texture->name, &texture->pTex);
+    const HRESULT loaded =
+        D3DXCreateTextureFromFileA(gKRD3DDevice, texture->name, &texture->pTex);
     // A record without a texture would only bind nothing later: a file that
-    // cannot be loaded gives null, so the game can tell at once.
-    if (!texture->pTex) {
+    // cannot be loaded gives null, so the game can tell at once. Either sign
+    // of failure counts, the status or a reference left null.
+    if (FAILED(loaded) || !texture->pTex) {
         free(texture);
         return nullptr;
     }
