@@ -29,6 +29,9 @@ add_library(PkgConfig::JPEG INTERFACE IMPORTED)
 target_include_directories(PkgConfig::JPEG INTERFACE ${KRONDEL_WEB_LIBS}/include)
 target_link_libraries(PkgConfig::JPEG INTERFACE ${KR_WEB_LIB_jpeg})
 
+# The device speaks OpenGL ES 3.0 (d3d9/gl_dialect.h).
+add_compile_definitions(KR_GL_ES=1)
+
 # The frame's rest sleeps in the browser (src/system/web).
 set(KR_FRAME_DIRS src/system/web)
 set(KR_FRAME_EXCLUDE "src/system/KRFramePacing\\.cpp$")

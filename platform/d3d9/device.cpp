@@ -125,7 +125,11 @@ bool Device::InitGL() {
     // Other bit counts would round colours or depths differently.
     // Without an upper-left clip origin the window would round edges the
     // other way.
-    windowFormat_ = glClipControl && glGetError() == GL_NO_ERROR && bits[0] == 8 &&
+    // Every error of the queries is taken off the queue, whatever decides:
+    // one left there would fail the device's set-up below.
+    bool queried = true;
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) queried = false;
+    windowFormat_ = glClipControl && queried && bits[0] == 8 &&
                     bits[1] == 8 && bits[2] == 8 && bits[3] == 8 &&
                     (!depth_ || bits[4] == 16);
     onWindow_ = WindowFits();
@@ -144,7 +148,7 @@ bool Device::InitGL() {
         glEnableVertexAttribArray(slot);
     glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE,
                           sizeof(Vertex), (const void*)0);
-    glVertexAttribPointer(kAttribDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+    glVertexAttribPointer(kAttribDiffuse, kDiffuseSize, GL_UNSIGNED_BYTE, GL_TRUE,
                           sizeof(Vertex), (const void*)12);
     glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE,
                           sizeof(Vertex), (const void*)16);
@@ -406,9 +410,7 @@ HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect,
     if (keepPresented_ && w > 0 && h > 0) {
         presented_.resize((size_t)w * h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                     presented_.data());
+        ReadPixelsArgb(0, 0, w, h, presented_.data());
         FlipRows(presented_.data(), w, h);
         // A window shows opaque pixels, whatever alpha its buffer keeps.
         for (uint32_t& p : presented_) p |= 0xFF000000u;
@@ -431,9 +433,7 @@ bool Device::ReadBackBuffer(std::vector<uint32_t>* pixels) {
     if (!MakeCurrent()) return false;
     pixels->resize((size_t)width_ * height_);
     glBindFramebuffer(GL_FRAMEBUFFER, target());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, (GLsizei)width_, (GLsizei)height_, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
+    ReadPixelsArgb(0, 0, (GLsizei)width_, (GLsizei)height_, pixels->data());
     if (bottomUp()) FlipRows(pixels->data(), (int)width_, (int)height_);
     if (opaque_)
         for (uint32_t& p : *pixels) p |= 0xFF000000u;
@@ -445,8 +445,7 @@ bool Device::ReadBackPixel(int x, int y, uint32_t* pixel) {
     Flush();
     if (!MakeCurrent()) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, target());
-    glReadPixels(x, bottomUp() ? (int)height_ - 1 - y : y, 1, 1, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, pixel);
+    ReadPixelsArgb(x, bottomUp() ? (int)height_ - 1 - y : y, 1, 1, pixel);
     if (opaque_) *pixel |= 0xFF000000u;
     return true;
 }

@@ -271,7 +271,7 @@ void Device::DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte) {
     const GLsizei stride = (GLsizei)streamStride_;
     const char* base = reinterpret_cast<const char*>((uintptr_t)firstByte);
     glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, base);
-    glVertexAttribPointer(kAttribDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+    glVertexAttribPointer(kAttribDiffuse, kDiffuseSize, GL_UNSIGNED_BYTE, GL_TRUE,
                           stride, base + 12);
     glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                           base + 16);

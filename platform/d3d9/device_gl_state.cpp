@@ -76,7 +76,7 @@ GLint Address(DWORD address) {
     switch (address) {
         case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
         case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
-        case D3DTADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
+        case D3DTADDRESS_BORDER: return kClampToBorder;
         default: return GL_REPEAT;
     }
 }
@@ -317,7 +317,7 @@ void Device::ApplySampler(const DrawState& s) {
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, Address(ss.addressV));
     float border[4];
     ColourToFloats(ss.border, border);
-    glSamplerParameterfv(sampler_, GL_TEXTURE_BORDER_COLOR, border);
+    SetBorderColour(sampler_, border);
 }
 
 }  // namespace kr::d3d9

@@ -39,13 +39,13 @@ bool LoadGL() {
     if (sLoaded) return true;
     bool all = true;
 #define KR_GL_LOAD(type, name)                                              \
-    name = reinterpret_cast<type>(host::GLGetProcAddress(#name));           \
+    name = reinterpret_cast<type>(ProcAddress(#name));                      \
     if (!name) all = false;
     KR_GL_FUNCTIONS(KR_GL_LOAD)
 #undef KR_GL_LOAD
     if (all && HasClipControl())
         glClipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(
-            host::GLGetProcAddress("glClipControl"));
+            ProcAddress("glClipControl"));
     sLoaded = all;
     return all;
 }

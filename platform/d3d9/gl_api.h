@@ -12,7 +12,7 @@
 #ifndef KR_PLATFORM_D3D9_GL_API_H
 #define KR_PLATFORM_D3D9_GL_API_H
 
-#include <GL/glcorearb.h>
+#include "d3d9/gl_dialect.h"  // desktop GL 3.3 or ES 3.0
 
 // X(type, name) for each entry point.
 #define KR_GL_FUNCTIONS(X)                                                  \

@@ -71,7 +71,7 @@ const char* AlphaTestExpr(uint8_t func) {
 }
 
 std::string VertexSource(const ProgramKey& key) {
-    std::string s = "#version 330 core\n";
+    std::string s = kGlslHeader;
     s += "in vec3 aPosition;\nin vec4 aDiffuse;\nin vec2 aTexCoord;\n";
     s += "uniform mat4 uWorldViewProj;\nuniform vec2 uHalfPixel;\n";
     s += key.flat ? "flat out vec4 vDiffuse;\n" : "out vec4 vDiffuse;\n";
@@ -84,21 +84,22 @@ std::string VertexSource(const ProgramKey& key) {
         "    gl_Position = vec4(p.x + uHalfPixel.x * p.w,\n"
         "                       uHalfPixel.y * p.w - p.y,\n"
         "                       2.0 * p.z - p.w, p.w);\n"
-        "    vDiffuse = aDiffuse;\n";
+        "    vDiffuse = aDiffuse" + std::string(kDiffuseSwizzle) + ";\n";
     if (key.textured) s += "    vTexCoord = aTexCoord;\n";
     s += "}\n";
     return s;
 }
 
 std::string FragmentSource(const ProgramKey& key) {
-    std::string s = "#version 330 core\n";
+    std::string s = kGlslHeader;
     s += key.flat ? "flat in vec4 vDiffuse;\n" : "in vec4 vDiffuse;\n";
     if (key.textured) s += "in vec2 vTexCoord;\n";
     s += "uniform sampler2D uTexture;\nuniform vec4 uTextureFactor;\n";
     s += "uniform vec4 uConstant;\nuniform float uAlphaRef;\n";
     s += "out vec4 oColour;\n";
     s += "void main() {\n    vec4 diffuse = vDiffuse;\n";
-    if (key.textured) s += "    vec4 texel = texture(uTexture, vTexCoord);\n";
+    if (key.textured)
+        s += "    vec4 texel = texture(uTexture, vTexCoord)" + std::string(kTexelSwizzle) + ";\n";
     s += "    vec3 colour = " +
          OpExpr(key.colorOp, key.colorArg1, key.colorArg2, false, key.textured) +
          ";\n";

@@ -132,13 +132,13 @@ GLuint Texture::Prepare() {
         if (format_ == D3DFMT_X8R8G8B8)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)width_,
-                     (GLsizei)height_, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     (GLsizei)height_, 0, kTexelFormat, kTexelType,
                      texels_);
     } else {
         glBindTexture(GL_TEXTURE_2D, name_);
         glTexSubImage2D(GL_TEXTURE_2D, 0, dirty_.left, dirty_.top,
                         dirty_.right - dirty_.left, dirty_.bottom - dirty_.top,
-                        GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                        kTexelFormat, kTexelType,
                         texels_ + (size_t)dirty_.top * pitch_ +
                             (size_t)dirty_.left * 4);
     }
