@@ -13,7 +13,7 @@
 
 namespace kr {
 
-// Sleeps the whole milliseconds left of a frame that started at
+// Sleeps the whole milliseconds left (but one) of a frame that started at
 // frameStartTime and lasts at least minFrameTime (seconds, as the time rule
 // gives them), and gives the host its turn; returns before the frame's end.
 void RestBeforeFrameWait(double frameStartTime, double minFrameTime);

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The web build as a player meets it: builds the demo for the browser
+# (scripts/web), serves it on this machine and plays it in headless
+# Chromium (play.py): a scripted run must sum up as the native build's
+# does for the same number of frames, a screenshot must show the arena and
+# keys sent through DevTools must move the paddle. Prints the sizes of what
+# a player downloads.
+#
+#   tests/web/run.sh NATIVE-BOUNCE [FRAMES]     (build folder: build/web,
+#                                                or KR_WEB_DIR)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+native=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+frames=${2:-600}
+out=${KR_WEB_DIR:-build/web}
+work=$(mktemp -d)
+server=""
+cleanup() {
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The native game's summary, headless, in a scratch cache.
+expect=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CACHE_HOME="$work/cache" \
+           "$native" --frames "$frames" | grep -E '^bounce: [0-9]+ frames')
+echo "web: native run: $expect"
+
+KR_WEB_DIR=$out scripts/web --build-only
+for f in bounce.wasm bounce.js; do
+  printf 'web: %-12s %8d bytes, %8d gzipped\n' "$f" "$(stat -c %s "$out/$f")" \
+    "$(gzip -9c "$out/$f" | wc -c)"
+done
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out" >"$work/http.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" \
+    2>/dev/null && break
+  sleep 0.1
+done
+python3 tests/web/play.py "http://127.0.0.1:$port/index.html" --frames "$frames" \
+  --expect "$expect" --shots "$out/shots"
