@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
     int lastActive = -1;
     int lastDown = 0;
 
-    setvbuf(stdout, NULL, _IOLBF, 0);
+    /* Unbuffered: the C runtime of Windows buffers a "line-buffered" stream
+     * fully. */
+    setvbuf(stdout, NULL, _IONBF, 0);
     /* The library's own window procedure keeps gKRSysAppActive. */
     if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, 320, 240, NULL)) {
         printf("start-up failed\n");

@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
-for f in bin/Krondel.dll lib/libKrondel.dll.a include/Krondel/Krondel.h \
+for f in bin/Krondel.dll lib/libKrondel.dll.a lib/Krondel.def include/Krondel/Krondel.h \
          include/Krondel/platform/win32.h lib/cmake/Krondel/KrondelConfig.cmake; do
   [ -f "$work/prefix/$f" ] || { echo "FAIL: not installed: $f"; exit 1; }
 done

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The keyboard end to end under Wine: the Windows keyboard probe runs in a
+# real window on the X server that $DISPLAY names; xdotool focuses it and
+# types X key events, which reach the game through Wine's DirectInput. Each
+# key must be seen pressed once and released in the next frame, however
+# short the press; a key held while the window is unmapped reads released.
+#
+# Usage: keyboard.sh <wine loader> <probe.exe>. Exit 77 (skipped) without
+# an X display or xdotool.
+set -euo pipefail
+wine=$1
+probe=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
+  echo "no X display or no xdotool: skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+probe_pid=
+cleanup() {
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# To standard error: wait_for runs inside $(...).
+fail() {
+  { echo "FAIL: $*"; echo "---- probe output ----"; tr -d '\r' <"$work/out"; } >&2
+  exit 1
+}
+text() { tr -d '\r' <"$work/out"; }
+lines() { text | wc -l; }
+# Waits until a line after line $2 is "<frame> $1"; prints the frame.
+wait_for() {
+  local pattern=$1 after=${2:-0} found
+  for _ in $(seq 400); do
+    found=$(text | tail -n +"$((after + 1))" | grep -m 1 -xE -- "[0-9]+ ($pattern)" || true)
+    if [ -n "$found" ]; then
+      echo "${found%% *}"
+      return 0
+    fi
+    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early"
+    sleep 0.05
+  done
+  fail "no line '$pattern' from the probe"
+}
+
+: >"$work/out"
+(cd "$work" && exec "$wine" "$probe" 100000 60) >"$work/out" 2>"$work/err" &
+probe_pid=$!
+for _ in $(seq 400); do
+  text | grep -qx ready && break
+  kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early"
+  sleep 0.05
+done
+window=$(timeout 20 xdotool search --sync --name '^Krondel$' | head -n 1)
+[ -n "$window" ] || fail "no window named Krondel"
+xdotool windowfocus --sync "$window"
+wait_for "active 1" >/dev/null
+
+# No shift key: Wine's DirectInput reports the right one as both shifts
+# (DIK_LSHIFT and DIK_RSHIFT), which Windows does not.
+typed_from=$(lines)
+expected=()
+for pair in a:1E Escape:01 space:39 Return:1C Left:CB Next:D1 Delete:D3 \
+            KP_Enter:9C KP_Divide:B5 F5:3F; do
+  name=${pair%%:*}
+  code=${pair##*:}
+  from=$(lines)
+  # Down and up at once: only DirectInput's buffered data keeps the press.
+  xdotool key --window "$window" --delay 0 "$name"
+  pressed=$(wait_for "T $code" "$from")
+  released=$(wait_for "R $code" "$from")
+  [ "$released" -eq $((pressed + 1)) ] ||
+    fail "$name: pressed in frame $pressed, released in frame $released"
+  expected+=("T $code" "R $code")
+done
+sleep 0.5  # some 30 more frames: a key reported twice would show by now
+seen=$(text | tail -n +"$((typed_from + 1))" | grep -E '^[0-9]+ [TR] ' | cut -d ' ' -f 2-)
+want=$(printf '%s\n' "${expected[@]}")
+[ "$seen" = "$want" ] || fail "typed keys: expected
+$want
+seen
+$seen"
+
+# A key held while the window goes away reads released.
+from=$(lines)
+xdotool keydown --window "$window" b
+wait_for "T 30" "$from" >/dev/null
+held_from=$(lines)
+xdotool windowunmap --sync "$window"
+wait_for "active 0" "$held_from" >/dev/null
+wait_for "R 30" "$held_from" >/dev/null
+xdotool keyup b
+echo "keyboard under Wine: ${#expected[@]} reports for the typed keys, each press one frame long; a held key read released when the window went"
