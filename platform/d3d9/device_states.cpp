@@ -275,6 +275,8 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) {
 // Batched draws hold their vertices already converted, so a new format or
 // stream source does not need to flush them.
 HRESULT Device::SetFVF(DWORD FVF) {
+    // The primitives set the same format before every draw.
+    if (FVF == fvf_ && FVF != 0) return D3D_OK;
     VertexLayout layout = DecodeFVF(FVF);
     if (FVF != 0 && !layout.valid) return D3DERR_INVALIDCALL;
     fvf_ = FVF;
