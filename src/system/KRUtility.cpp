@@ -4,8 +4,10 @@
  *
  * Time comes from the platform's high-resolution counter, read afresh on
  * every call; random numbers come from the C runtime's rand, so a game's
- * srand decides the sequence. The module keeps no state and never seeds
- * the generator.
+ * srand decides the sequence. The web build's runtime draws glibc's
+ * sequence (platform/host/web), so a game seeded alike draws the same
+ * numbers on Linux and in the browser. The module keeps no state and never
+ * seeds the generator.
  */
 #include "system/KRUtility.h"
 

@@ -97,6 +97,21 @@ TEST(RandFloat, LiesOnTheGridOfStepsInZeroToOne) {
     EXPECT_GT(distinct, 32000);
 }
 
+TEST(RandFloat, IsTheRuntimesRandDrawForDraw) {
+    // The same seed gives the same numbers wherever the runtime's rand
+    // does (the web build's is glibc's): each result is the draw's top 15
+    // bits over 32767, nothing skipped, nothing mixed in.
+    srand(2024);
+    std::vector<int> draws;
+    for (int i = 0; i < 1000; ++i) draws.push_back(rand());
+    srand(2024);
+    int bits = 0;
+    while ((RAND_MAX >> bits) > 0x7FFF) ++bits;
+    for (size_t i = 0; i < draws.size(); ++i)
+        ASSERT_EQ(Bits(KRRandFloat()), Bits(kr::RandFloatFromDraw(draws[i] >> bits)))
+            << "draw " << i;
+}
+
 TEST(RandFloat, FollowsTheGamesSeed) {
     auto draw = [](unsigned seed) {
         srand(seed);
