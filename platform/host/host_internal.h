@@ -39,7 +39,8 @@ void ResendHeldKeys(Window* window);
 // Under SDL's x11 driver, has X's keycode of every key event reach the
 // pump (once; nothing elsewhere): X11KeyDik then gives the set-1 code of an
 // SDL key event, and X11KeyEvent turns the X key events SDL does not
-// report into ours (false for every other event).
+// report into ours (false for every other event). Takes SDL's one event
+// filter; a filter set before is called from it, one set after replaces it.
 void WatchX11Keys();
 uint8_t X11KeyDik(const SDL_KeyboardEvent& key);
 bool X11KeyEvent(const SDL_SysWMEvent& event, Event* out);

@@ -29,8 +29,10 @@
  *   set; GetDeviceData fails with DIERR_NOTBUFFERED when no buffer size was
  *   set.
  * - Keys come only through the application's own windows: when the focus
- *   leaves them the keys held are reported released, and while another
- *   window has the focus no key goes down, whatever the cooperative level.
+ *   leaves them the keys held are reported released (in the state and the
+ *   buffers), while another window has the focus no key goes down, whatever
+ *   the cooperative level, and keys held when the focus comes back go down
+ *   then (under X the host asks for them).
  *   Foreground and background levels are checked for validity and otherwise
  *   behave alike; exclusive mode takes nothing from other applications.
  * - Objects are reference counted (AddRef / Release) and freed at zero. A
