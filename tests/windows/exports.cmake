@@ -5,3 +5,6 @@ add_test(NAME package.exports
                  $<TARGET_FILE:Krondel> ${PROJECT_SOURCE_DIR}/include)
 set_tests_properties(package.exports PROPERTIES
                      ENVIRONMENT "OBJDUMP=${CMAKE_OBJDUMP}")
+add_test(NAME package.shared_addresses
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/shared_addresses.sh ${CMAKE_OBJDUMP}
+                 $<TARGET_FILE:Krondel>)

@@ -220,4 +220,27 @@ TEST(WindowsTexture, MemoryTextureSavedAsPngLoadsAgainAndAMissingFileGivesNull) 
     KRGfxTextureUnload(loaded);
 
     EXPECT_EQ(KRGfxTextureLoad("no such file.png"), nullptr);
+    FILE* junk = fopen("junk.png", "wb");
+    ASSERT_NE(junk, nullptr);
+    fputs("not an image", junk);
+    fclose(junk);
+    EXPECT_EQ(KRGfxTextureLoad("junk.png"), nullptr);
+}
+
+TEST(WindowsTriangleList, AnEmptyListIsRefusedByTheDeviceAndGivesNull) {
+    // Direct3D 9 refuses a vertex buffer of length 0.
+    KRGfxTriStart();
+    EXPECT_EQ(KRGfxTriEnd(), nullptr);
+
+    // Still started: a triangle more and the list is made.
+    KRGfxSetPosition(0.0f, 0.0f);
+    KRGfxTextureSet(nullptr);
+    KRGfxTriAdd(-1.0f, -1.0f, 0xFFFFFFFFu, 0.0f, 0.0f, 1.0f, -1.0f,
+                0xFFFFFFFFu, 1.0f, 0.0f, 0.0f, 1.0f, 0xFFFFFFFFu, 0.5f, 1.0f);
+    KRGfxTriList* list = KRGfxTriEnd();
+    ASSERT_NE(list, nullptr);
+    Frame frame = DrawFrame([&] { KRGfxTriDraw(list); });
+    KRGfxTriFree(list);
+    ASSERT_EQ(frame.width, WIDTH);
+    EXPECT_EQ(frame.At(WIDTH / 2, HEIGHT / 2), 0xFFFFFFFFu);
 }
