@@ -12,6 +12,6 @@ foreach(header ${kr_public_headers})
 endforeach()
 add_library(kr_header_check OBJECT ${kr_header_sources})
 target_include_directories(kr_header_check PRIVATE ${PROJECT_SOURCE_DIR}/include
-                           ${PROJECT_SOURCE_DIR}/platform/include)
+                           ${KR_PLATFORM_INCLUDE_DIR})
 set_source_files_properties(${kr_header_sources} PROPERTIES COMPILE_OPTIONS
   "$<$<COMPILE_LANGUAGE:C>:-std=c99;-pedantic-errors;-Werror>;$<$<COMPILE_LANGUAGE:CXX>:-Werror>")
