@@ -12,6 +12,9 @@ using kr::test::Vtx;
 class D3D9Target : public kr::test::D3D9Test {
 protected:
     void DrawScene(IDirect3DDevice9* d);
+    // Where the display's framebuffers are not the back buffer's formats
+    // (GLX offers no 16-bit depth buffer), every device draws offscreen.
+    bool WindowUsable() { return kr::testing::DrawsIntoWindow(device_); }
 };
 
 // Edges on pixel centres, culling, depth, blending, lines, points and a
@@ -47,9 +50,9 @@ void D3D9Target::DrawScene(IDirect3DDevice9* d) {
 TEST_F(D3D9Target, WindowAndOffscreenBackBuffersShowTheSamePixels) {
     // The window is the fixture device's; a second device on it, or one
     // whose back buffer is not the window's size, draws offscreen.
+    if (!WindowUsable()) GTEST_SKIP() << "the window's framebuffer is not the back buffer's";
     IDirect3DDevice9* offscreen = nullptr;
     ASSERT_EQ(MakeDevice(kW, kH, true, &offscreen), D3D_OK);
-    ASSERT_TRUE(kr::testing::DrawsIntoWindow(device_));
     ASSERT_FALSE(kr::testing::DrawsIntoWindow(offscreen));
     HWND big = MakeWindow(2 * kW, kH);
     IDirect3DDevice9* scaled = nullptr;
@@ -81,6 +84,7 @@ TEST_F(D3D9Target, WindowAndOffscreenBackBuffersShowTheSamePixels) {
 }
 
 TEST_F(D3D9Target, PresentOnTheWindowSwapsWithoutACopy) {
+    if (!WindowUsable()) GTEST_SKIP() << "the window's framebuffer is not the back buffer's";
     PlainStates();
     DrawScene(device_);
     const kr::testing::Image drawn = kr::testing::ReadBackBuffer(device_);
