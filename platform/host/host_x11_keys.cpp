@@ -9,7 +9,10 @@
  * asked of X (XQueryKeymap) and each is sent to the window as a KeyPress of
  * its own: SDL maps it as it maps every key, and the pump delivers it like
  * a real one, within the same pump (XSync has queued it). A key SDL already
- * counts as down comes back as an autorepeat, which changes nothing.
+ * counts as down comes back as an autorepeat, which changes nothing. A key
+ * let go between the question and the sent press would read held for good
+ * (its release came first), so X is asked again as each sent press comes
+ * back, and a press no longer true is dropped.
  *
  * SDL's scancodes confuse a few keys that X's keycodes tell apart (see
  * kX11Keys in host_keymap.cpp). SDL hands each X event to an event filter,
@@ -60,8 +63,25 @@ const Xlib* LoadXlib() {
     return loaded ? &xlib : nullptr;
 }
 
+bool IsHeld(Display* display, unsigned keycode) {
+    const Xlib* x = LoadXlib();
+    if (!x) return true;
+    char held[32] = {};
+    x->queryKeymap(display, held);
+    return keycode < 256 && (held[keycode / 8] & (1 << (keycode % 8)));
+}
+
 // The keycode of the X key event SDL is turning into a key event now.
 unsigned sPendingKeycode = 0;
+bool sDropPendingKey = false;  // that event is a sent press gone stale
+bool sResent[256];             // keycodes of presses sent, not yet back
+
+// True for a press this file sent that X no longer holds.
+bool IsStaleResend(const XKeyEvent& key) {
+    if (!key.send_event || key.keycode >= 256 || !sResent[key.keycode]) return false;
+    sResent[key.keycode] = false;
+    return !IsHeld(key.display, key.keycode);
+}
 SDL_EventFilter sNextFilter = nullptr;  // a filter set before ours
 void* sNextFilterUser = nullptr;
 
@@ -75,9 +95,11 @@ int SDLCALL FilterKeyEvents(void*, SDL_Event* event) {
         const XEvent& x = event->syswm.msg->msg.x11.event;
         if (x.type == KeyPress || x.type == KeyRelease) {
             sPendingKeycode = x.xkey.keycode;
-            if (IsUnreportedKey(x.xkey.keycode)) return 1;
+            sDropPendingKey = x.type == KeyPress && IsStaleResend(x.xkey);
+            if (IsUnreportedKey(x.xkey.keycode)) return sDropPendingKey ? 0 : 1;
         } else {
             sPendingKeycode = 0;
+            sDropPendingKey = false;
         }
         return 0;  // nobody else asked for system events
     }
@@ -85,7 +107,10 @@ int SDLCALL FilterKeyEvents(void*, SDL_Event* event) {
         // SDL makes key events of its own too (releases when the focus
         // goes, modifiers when it comes back): those follow no X key event.
         event->key.keysym.unused = sPendingKeycode;
+        const bool drop = sDropPendingKey;
         sPendingKeycode = 0;
+        sDropPendingKey = false;
+        if (drop) return 0;
     }
     return sNextFilter ? sNextFilter(sNextFilterUser, event) : 1;
 }
@@ -145,8 +170,8 @@ void ResendHeldKeys(Window* window) {
         event.xkey.time = CurrentTime;
         event.xkey.keycode = static_cast<unsigned>(keycode);
         event.xkey.same_screen = True;
-        x->sendEvent(display, info.info.x11.window, False, KeyPressMask, &event);
-        sent = true;
+        if (x->sendEvent(display, info.info.x11.window, False, KeyPressMask, &event))
+            sResent[keycode] = sent = true;
     }
     if (sent) x->sync(display, False);
 }
