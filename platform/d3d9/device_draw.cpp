@@ -252,6 +252,9 @@ void Device::Flush() {
     const GLenum mode = batchClass_ == PrimClass::kPoints ? GL_POINTS
                         : batchClass_ == PrimClass::kLines ? GL_LINES
                                                            : GL_TRIANGLES;
+    if (batchClass_ == PrimClass::kTriangles &&
+        batchState_.program.shadeMode == D3DSHADE_FLAT)
+        FirstVertexLast(batchIndex_.data(), indices);
     // Indexed even when the indices merely count up: llvmpipe's indexed
     // path shades each vertex once and is measurably the faster one.
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)indices * sizeof(uint16_t),

@@ -65,6 +65,20 @@ void ReadPixelsArgb(GLint x, GLint y, GLsizei w, GLsizei h, uint32_t* out) {
 #endif
 }
 
+void FirstVertexLast(uint16_t* indices, size_t count) {
+#if KR_GL_ES
+    for (size_t i = 0; i + 3 <= count; i += 3) {
+        const uint16_t first = indices[i];
+        indices[i] = indices[i + 1];
+        indices[i + 1] = indices[i + 2];
+        indices[i + 2] = first;
+    }
+#else
+    (void)indices;
+    (void)count;
+#endif
+}
+
 void SetBorderColour(GLuint sampler, const float rgba[4]) {
 #if KR_GL_ES
     (void)sampler;

@@ -20,7 +20,10 @@
  *   glBindFragDataLocation   nothing: a shader's one output is location 0
  *   glPolygonMode    none in ES: every fill mode draws solid
  *   glProvokingVertex  none in ES, which takes a triangle's last vertex:
- *                    flat shading shows the last vertex's colour
+ *                    batched flat triangles are listed from their second
+ *                    vertex, (b, c, a), which keeps the winding and makes
+ *                    the first the last (FirstVertexLast); a large vertex
+ *                    buffer drawn directly shows the last vertex's colour
  *   CLAMP_TO_BORDER  none in ES: the border address mode clamps to the
  *                    edge, and the border colour is not kept
  *   texture swizzle  none in WebGL 2: X8R8G8B8 textures read the fourth
@@ -67,6 +70,7 @@ typedef void (*PFNGLCLIPCONTROLPROC)(GLenum origin, GLenum depth);
 #include <GL/glcorearb.h>
 #endif
 
+#include <stddef.h>
 #include <stdint.h>
 
 namespace kr::d3d9 {
@@ -97,6 +101,10 @@ void* ProcAddress(const char* name);
 // glReadPixels of a rectangle of the bound read framebuffer into 0xAARRGGBB
 // words, rows as GL gives them (bottom first).
 void ReadPixelsArgb(GLint x, GLint y, GLsizei w, GLsizei h, uint32_t* out);
+
+// Reorders indexed triangles so that each one's first vertex is the one
+// flat shading takes; nothing where the dialect can say so itself.
+void FirstVertexLast(uint16_t* indices, size_t count);
 
 // The border colour of a sampler (RGBA, 0..1); nothing where it is not kept.
 void SetBorderColour(GLuint sampler, const float rgba[4]);
