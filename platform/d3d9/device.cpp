@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "fault/fault.h"
@@ -118,10 +119,15 @@ bool Device::InitGL() {
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
                                               sizes[i], &bits[i]);
     // (Asking for a depth buffer the window lacks is an error.)
-    if (depth_)
+    GLint depthType = 0;
+    if (depth_) {
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
                                               GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
                                               &bits[4]);
+        glGetFramebufferAttachmentParameteriv(
+            GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE,
+            &depthType);
+    }
     // Other bit counts would round colours or depths differently.
     // Without an upper-left clip origin the window would round edges the
     // other way.
@@ -129,9 +135,14 @@ bool Device::InitGL() {
     // one left there would fail the device's set-up below.
     bool queried = true;
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) queried = false;
+    // A deeper fixed-point depth buffer (GLX offers no 16-bit one) serves
+    // when every depth is rounded to 16 bits before it is tested or stored:
+    // it then holds and compares exactly the values a 16-bit one would.
+    windowDepthRounded_ = depth_ && bits[4] > 16 &&
+                          depthType == GL_UNSIGNED_NORMALIZED;
     windowFormat_ = glClipControl && queried && bits[0] == 8 &&
                     bits[1] == 8 && bits[2] == 8 && bits[3] == 8 &&
-                    (!depth_ || bits[4] == 16);
+                    (!depth_ || bits[4] == 16 || windowDepthRounded_);
     onWindow_ = WindowFits();
     if (!onWindow_ && !CreateOffscreen()) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, target());
@@ -158,6 +169,9 @@ bool Device::InitGL() {
     for (GLuint slot : {kAttribPosition, kAttribDiffuse, kAttribTexCoord})
         glEnableVertexAttribArray(slot);
 
+    // Draws that take no vertices (the depth fill) read nothing.
+    glGenVertexArrays(1, &fillArray_);
+
     glGenSamplers(1, &sampler_);
     glBindSampler(0, sampler_);
     glActiveTexture(GL_TEXTURE0);
@@ -170,7 +184,12 @@ bool Device::InitGL() {
     // driver leaves in new storage (or the warm-up drew).
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | (depth_ ? GL_DEPTH_BUFFER_BIT : 0));
+    if (RoundsDepth()) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        FillDepth(0, nullptr, 1.0f);
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT | (depth_ ? GL_DEPTH_BUFFER_BIT : 0));
+    }
     host::SetSwapInterval((int)interval_);
     dirty_ = kDirtyAll;
     return glGetError() == GL_NO_ERROR;
@@ -220,7 +239,7 @@ void Device::SelectTarget() {
     if (!fits && !framebuffer_ && !CreateOffscreen()) return;
     onWindow_ = fits;
     // Another framebuffer, another y direction and winding.
-    dirty_ |= kDirtyFramebuffer | kDirtyMatrix | kDirtyRaster;
+    dirty_ |= kDirtyFramebuffer | kDirtyMatrix | kDirtyRaster | kDirtyProgram;
 }
 
 void Device::FlipRows(uint32_t* pixels, int width, int height) {
@@ -236,6 +255,7 @@ void Device::DestroyGL() {
     glDeleteSamplers(1, &sampler_);
     glDeleteVertexArrays(1, &batchArray_);
     glDeleteVertexArrays(1, &directArray_);
+    glDeleteVertexArrays(1, &fillArray_);
     glDeleteBuffers(1, &batchVertices_);
     glDeleteBuffers(1, &batchIndices_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -338,35 +358,80 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags,
         }
         bits |= GL_COLOR_BUFFER_BIT;
     }
+    const float depth = std::min(1.0f, std::max(0.0f, Z));
+    if ((Flags & D3DCLEAR_ZBUFFER) && RoundsDepth() && depth != 0.0f &&
+        depth != 1.0f) {
+        // glClear would store the depth unrounded (0 and 1 it stores as a
+        // drawn 0 or 1 is).
+        if (bits) ClearRects(Count, pRects, bits);
+        FillDepth(Count, pRects, Z);
+        return D3D_OK;
+    }
     if (Flags & D3DCLEAR_ZBUFFER) {
         if (!glDepthWrite_) dirty_ |= kDirtyDepth;
         SetGLDepthWrite(true);
-        const float depth = std::min(1.0f, std::max(0.0f, Z));
         if (memcmp(&depth, &glClearDepth_, sizeof depth) != 0) {
             glClearDepth(depth);
             glClearDepth_ = depth;
         }
         bits |= GL_DEPTH_BUFFER_BIT;
     }
-    if (Count == 0) {
-        glClear(bits);
-    } else {
-        // An offscreen back buffer keeps the top row in row 0, so a
-        // rectangle's coordinates are scissor coordinates as they stand;
-        // the window's framebuffer counts rows from the bottom.
-        glEnable(GL_SCISSOR_TEST);
-        for (DWORD i = 0; i < Count; ++i) {
-            const LONG x1 = std::max<LONG>(pRects[i].x1, 0);
-            const LONG y1 = std::max<LONG>(pRects[i].y1, 0);
-            const LONG x2 = std::min<LONG>(pRects[i].x2, (LONG)width_);
-            const LONG y2 = std::min<LONG>(pRects[i].y2, (LONG)height_);
-            if (x2 <= x1 || y2 <= y1) continue;
-            glScissor(x1, bottomUp() ? (LONG)height_ - y2 : y1, x2 - x1, y2 - y1);
-            glClear(bits);
-        }
-        glDisable(GL_SCISSOR_TEST);
-    }
+    ClearRects(Count, pRects, bits);
     return D3D_OK;
+}
+
+// glClear of bits, or with rectangles each through the scissor test; with
+// bits 0, draw() stands for the clear.
+template <typename Clearing>
+static void EachRect(DWORD count, const D3DRECT* rects, UINT width, UINT height,
+                     bool bottomUp, Clearing clear) {
+    if (count == 0) {
+        clear();
+        return;
+    }
+    // An offscreen back buffer keeps the top row in row 0, so a rectangle's
+    // coordinates are scissor coordinates as they stand; the window's
+    // framebuffer counts rows from the bottom.
+    glEnable(GL_SCISSOR_TEST);
+    for (DWORD i = 0; i < count; ++i) {
+        const LONG x1 = std::max<LONG>(rects[i].x1, 0);
+        const LONG y1 = std::max<LONG>(rects[i].y1, 0);
+        const LONG x2 = std::min<LONG>(rects[i].x2, (LONG)width);
+        const LONG y2 = std::min<LONG>(rects[i].y2, (LONG)height);
+        if (x2 <= x1 || y2 <= y1) continue;
+        glScissor(x1, bottomUp ? (LONG)height - y2 : y1, x2 - x1, y2 - y1);
+        clear();
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Device::ClearRects(DWORD count, const D3DRECT* rects, GLbitfield bits) {
+    EachRect(count, rects, width_, height_, bottomUp(), [bits] { glClear(bits); });
+}
+
+// Depth cleared by drawing it: stored through the same rounding as every
+// drawn depth. The 16-bit value is the one glClearDepth would give a
+// 16-bit buffer; the fill asks for the middle of it.
+void Device::FillDepth(DWORD count, const D3DRECT* rects, float z) {
+    GLint uDepth = -1;
+    const GLuint program = programs_.DepthFill(&uDepth);
+    if (!program) return;
+    const double level = std::nearbyint(std::min(1.0f, std::max(0.0f, z)) * 65535.0);
+    glUseProgram(program);
+    glUniform1f(uDepth, (float)(level / 65535.0));
+    glBindVertexArray(fillArray_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    SetGLDepthWrite(true);
+    const DWORD mask = glColourMask_;
+    SetGLColourMask(0);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    EachRect(count, rects, width_, height_, bottomUp(),
+             [] { glDrawArrays(GL_TRIANGLES, 0, 3); });
+    SetGLColourMask(mask);
+    program_ = nullptr;
+    dirty_ |= kDirtyProgram | kDirtyDepth | kDirtyRaster;
 }
 
 HRESULT Device::BeginScene() {

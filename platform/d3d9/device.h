@@ -164,6 +164,9 @@ public:
     bool onWindow() const { return onWindow_; }
     // Rows counted from the bottom, as in the window's framebuffer.
     bool bottomUp() const { return onWindow_; }
+    // Whether depths are rounded to 16 bits in the programs (the window's
+    // deeper depth buffer stands in for the 16-bit one).
+    bool RoundsDepth() const { return onWindow_ && windowDepthRounded_; }
 
     // ---- for the test controls ----
     // The back buffer as 0xAARRGGBB, top row first.
@@ -245,6 +248,8 @@ private:
     // Write masks, sent only when they differ from what OpenGL holds.
     void SetGLColourMask(DWORD mask);
     void SetGLDepthWrite(bool write);
+    void ClearRects(DWORD count, const D3DRECT* rects, GLbitfield bits);
+    void FillDepth(DWORD count, const D3DRECT* rects, float z);
     void ApplyProgram(const DrawState& s);
     void ApplyMatrix(const DrawState& s, bool pretransformed);
     void ApplyFactors(const DrawState& s);
@@ -290,9 +295,10 @@ private:
     // OpenGL objects and what is applied to them.
     bool onWindow_ = false;      // the window's framebuffer is the back buffer
     bool windowFormat_ = false;  // its formats are the back buffer's
+    bool windowDepthRounded_ = false;  // its depth is deeper, and rounded
     GLuint framebuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
     GLuint batchArray_ = 0, batchVertices_ = 0, batchIndices_ = 0;
-    GLuint directArray_ = 0;
+    GLuint directArray_ = 0, fillArray_ = 0;
     GLuint sampler_ = 0;
     ProgramCache programs_;
     Program* program_ = nullptr;

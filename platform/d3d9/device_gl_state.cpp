@@ -114,7 +114,7 @@ uint32_t Device::DifferingGroups(const DrawState& a, const DrawState& b) {
         dirty |= kDirtyMatrix;
     if (differ(a.factors, b.factors)) dirty |= kDirtyFactors;
     if (differ(a.blend, b.blend)) dirty |= kDirtyBlend;
-    if (differ(a.depth, b.depth)) dirty |= kDirtyDepth;
+    if (differ(a.depth, b.depth)) dirty |= kDirtyDepth | kDirtyProgram;
     if (differ(a.raster, b.raster)) dirty |= kDirtyRaster;
     if (a.colorWrite != b.colorWrite) dirty |= kDirtyColorMask;
     if (a.texture != b.texture) dirty |= kDirtyTexture;
@@ -204,6 +204,7 @@ void Device::ApplyProgram(const DrawState& s) {
     if (p.alphaTestEnable && func >= D3DCMP_NEVER && func < D3DCMP_ALWAYS)
         key.alphaFunc = (uint8_t)func;
     key.flat = p.shadeMode == D3DSHADE_FLAT;
+    key.depth16 = RoundsDepth() && s.depth.enable != D3DZB_FALSE;
     Program* program = programs_.Get(key);
     if (program && program != program_) glUseProgram(program->name);
     program_ = program;

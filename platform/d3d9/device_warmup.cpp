@@ -43,8 +43,9 @@ const Variant kVariants[] = {
     {true, true, kBlendAlpha, false, GL_NEAREST, GL_CLAMP_TO_EDGE},
 };
 
-ProgramKey KeyOf(const Variant& v) {
+ProgramKey KeyOf(const Variant& v, bool roundsDepth) {
     ProgramKey key;
+    key.depth16 = v.depth && roundsDepth;
     key.textured = v.textured;
     key.colorOp = (uint8_t)(v.modulate ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
     key.colorArg1 = D3DTA_TEXTURE;
@@ -81,7 +82,7 @@ void Device::WarmUp() {
     if (glClipControl && onWindow_) glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     for (const Variant& v : kVariants) {
         if (v.depth && !depth_) continue;
-        Program* program = programs_.Get(KeyOf(v));
+        Program* program = programs_.Get(KeyOf(v, RoundsDepth()));
         if (!program) continue;
         glUseProgram(program->name);
         glUniformMatrix4fv(program->uWorldViewProj, 1, GL_FALSE, identity);

@@ -12,6 +12,11 @@
 namespace kr::d3d9 {
 namespace {
 
+// The depth a 16-bit buffer would hold, as a fraction: the same expression
+// in every program, so that equal 16-bit depths are equal here too.
+constexpr const char* kDepth16Expr =
+    "roundEven(clamp(gl_FragCoord.z, 0.0, 1.0) * 65535.0) * (1.0 / 65535.0)";
+
 // Stage 0 has no previous stage, so CURRENT is the diffuse colour there.
 std::string ArgExpr(uint8_t arg, bool alpha, bool textured) {
     std::string base;
@@ -118,7 +123,9 @@ std::string FragmentSource(const ProgramKey& key) {
         s += std::string("    if (!(") + AlphaTestExpr(key.alphaFunc) +
              ")) discard;\n";
     }
-    s += "    oColour = result;\n}\n";
+    s += "    oColour = result;\n";
+    if (key.depth16) s += std::string("    gl_FragDepth = ") + kDepth16Expr + ";\n";
+    s += "}\n";
     return s;
 }
 
@@ -139,9 +146,9 @@ GLuint Compile(GLenum type, const std::string& source) {
     return shader;
 }
 
-GLuint Link(const ProgramKey& key) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource(key));
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource(key));
+GLuint Link(const std::string& vertex, const std::string& fragment) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -174,7 +181,7 @@ GLuint Link(const ProgramKey& key) {
 Program* ProgramCache::Get(const ProgramKey& key) {
     for (auto& p : programs_)
         if (p->key == key) return p.get();
-    GLuint name = Link(key);
+    GLuint name = Link(VertexSource(key), FragmentSource(key));
     if (!name) return nullptr;
     auto program = std::make_unique<Program>();
     program->key = key;
@@ -191,9 +198,31 @@ Program* ProgramCache::Get(const ProgramKey& key) {
     return programs_.back().get();
 }
 
+GLuint ProgramCache::DepthFill(GLint* uDepth) {
+    if (!depthFill_) {
+        // The depth goes in through gl_FragCoord.z, as a drawn one does.
+        const std::string vertex = std::string(kGlslHeader) +
+            "uniform float uDepth;\n"
+            "void main() {\n"
+            "    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0,\n"
+            "                  gl_VertexID == 2 ? 3.0 : -1.0);\n"
+            "    gl_Position = vec4(p, 2.0 * uDepth - 1.0, 1.0);\n}\n";
+        const std::string fragment = std::string(kGlslHeader) +
+            "out vec4 oColour;\n"
+            "void main() {\n    oColour = vec4(0.0);\n"
+            "    gl_FragDepth = " + kDepth16Expr + ";\n}\n";
+        depthFill_ = Link(vertex, fragment);
+        if (depthFill_) depthFillDepth_ = glGetUniformLocation(depthFill_, "uDepth");
+    }
+    *uDepth = depthFillDepth_;
+    return depthFill_;
+}
+
 void ProgramCache::Destroy() {
     for (auto& p : programs_) glDeleteProgram(p->name);
     programs_.clear();
+    if (depthFill_) glDeleteProgram(depthFill_);
+    depthFill_ = 0;
 }
 
 }  // namespace kr::d3d9

@@ -40,12 +40,15 @@ struct ProgramKey {
     uint8_t alphaFunc = 0;  // D3DCMPFUNC of the alpha test; 0 = no test
     bool textured = false;
     bool flat = false;      // D3DSHADE_FLAT: the first vertex's colour
+    // Depth rounded to 16 bits before it is tested or written: a deeper
+    // depth buffer then compares as the back buffer's 16-bit one would.
+    bool depth16 = false;
     bool operator==(const ProgramKey& o) const {
         return colorOp == o.colorOp && colorArg1 == o.colorArg1 &&
                colorArg2 == o.colorArg2 && alphaOp == o.alphaOp &&
                alphaArg1 == o.alphaArg1 && alphaArg2 == o.alphaArg2 &&
                alphaFunc == o.alphaFunc && textured == o.textured &&
-               flat == o.flat;
+               flat == o.flat && depth16 == o.depth16;
     }
 };
 
@@ -64,12 +67,18 @@ public:
     // The program for key, compiled on first use; null if it fails to build
     // (the context must be current).
     Program* Get(const ProgramKey& key);
+    // A program that writes only depth, rounded to 16 bits as depth16
+    // programs round it, from the uniform uDepth over a full-screen
+    // triangle (attribute-free: gl_VertexID). Compiled on first use.
+    GLuint DepthFill(GLint* uDepth);
     // Deletes every program (the context must be current).
     void Destroy();
     size_t size() const { return programs_.size(); }
 
 private:
     std::vector<std::unique_ptr<Program>> programs_;
+    GLuint depthFill_ = 0;
+    GLint depthFillDepth_ = -1;
 };
 
 }  // namespace kr::d3d9

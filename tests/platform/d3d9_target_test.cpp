@@ -123,4 +123,52 @@ TEST_F(D3D9Target, ClearingOnlyTheTargetLeavesDepthAsItWas) {
     EXPECT_TRUE(SameColour(Pixel(20, 20), 0xFF0000FF));
 }
 
+// Depths a sixteenth of a 16-bit step apart around cleared and drawn
+// depths: whatever depth buffer the window has, they tie and part exactly
+// where the offscreen 16-bit one makes them.
+TEST_F(D3D9Target, DepthsCompareAsInTheSixteenBitBufferOnBothTargets) {
+    if (!WindowUsable()) GTEST_SKIP() << "the window's framebuffer is not the back buffer's";
+    IDirect3DDevice9* offscreen = nullptr;
+    ASSERT_EQ(MakeDevice(kW, kH, true, &offscreen), D3D_OK);
+    const float step = 1.0f / 65535.0f / 16.0f;
+    const float bases[6] = {1.0f, 0.5f, 0.3f, 0.25f + 3.5f / 65535.0f, 0.8f, 0.0f};
+    auto draw = [&](IDirect3DDevice9* d) {
+        PlainStates(d);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        for (int row = 0; row < 6; ++row) {
+            const float base = bases[row];
+            const float top = row * 8.0f;
+            // Left half: against a cleared depth; right half: against a
+            // drawn one.
+            const D3DRECT left = {0, (LONG)top, kW / 2, (LONG)top + 8};
+            d->Clear(1, &left, D3DCLEAR_ZBUFFER, 0, base, 0);
+            Quad(kW / 2.0f, top, (float)kW, top + 8, 0xFF0000FF, base, d);
+            d->SetRenderState(D3DRS_ZFUNC, row % 2 ? D3DCMP_LESS : D3DCMP_LESSEQUAL);
+            for (int k = 0; k < 16; ++k) {
+                const float z = base + (float)(k - 8) * step * 2.0f;
+                const float x = (float)(k % 8) * 4.0f + (k < 8 ? 0.0f : kW / 2.0f);
+                Quad(x, top, x + 4, top + 8, 0xFF00FF00, z, d);
+            }
+            d->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+        }
+    };
+    draw(device_);
+    draw(offscreen);
+    const kr::testing::Image a = kr::testing::ReadBackBuffer(device_);
+    const kr::testing::Image b = kr::testing::ReadBackBuffer(offscreen);
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    int differ = 0, green = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        if (a.pixels[i] != b.pixels[i] && differ++ < 5)
+            ADD_FAILURE() << "pixel " << i % kW << ", " << i / kW << ": window 0x"
+                          << std::hex << a.pixels[i] << ", offscreen 0x" << b.pixels[i];
+        green += b.pixels[i] == 0xFF00FF00u;
+    }
+    EXPECT_EQ(differ, 0);
+    // Some pass and some fail: the cases lie on both sides of the ties.
+    EXPECT_GT(green, 0);
+    EXPECT_LT(green, kW * kH);
+    offscreen->Release();
+}
+
 }  // namespace
