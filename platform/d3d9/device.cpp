@@ -437,7 +437,6 @@ void Device::FillDepth(DWORD count, const D3DRECT* rects, float z) {
 HRESULT Device::BeginScene() {
     if (inScene_) return D3DERR_INVALIDCALL;
     inScene_ = true;
-    if (MakeCurrent()) SelectTarget();
     return D3D_OK;
 }
 
@@ -484,6 +483,9 @@ HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect,
     }
     host::SwapWindow(window);
     if (!onWindow_) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    // Between frames, where nothing drawn is lost: a frame starts with
+    // Clear, before its BeginScene.
+    SelectTarget();
     return D3D_OK;
 }
 

@@ -8,7 +8,7 @@
  * a framebuffer object of exactly the asked size, 8-bit RGBA with a 16-bit
  * depth buffer, stored with the top row in framebuffer row 0, and Present
  * copies it, turned the right way up and scaled, to the window. The choice
- * is made again at each BeginScene (a window may change size) and shows in
+ * is made again after each Present (a window may change size) and shows in
  * nothing a game can see: the pixels, states and readbacks are the same.
  *
  * States are kept in Direct3D 9's numbering with its defaults. Draws are

@@ -171,4 +171,29 @@ TEST_F(D3D9Target, DepthsCompareAsInTheSixteenBitBufferOnBothTargets) {
     offscreen->Release();
 }
 
+// The choice is made again after each Present: a device that had to draw
+// offscreen takes the window once it is free, and draws the same.
+TEST_F(D3D9Target, ADeviceTakesTheWindowWhenItFreesUp) {
+    if (!WindowUsable()) GTEST_SKIP() << "the window's framebuffer is not the back buffer's";
+    IDirect3DDevice9* second = nullptr;
+    ASSERT_EQ(MakeDevice(kW, kH, true, &second), D3D_OK);
+    ASSERT_FALSE(kr::testing::DrawsIntoWindow(second));
+    device_->Release();
+    device_ = nullptr;
+    EXPECT_FALSE(kr::testing::DrawsIntoWindow(second));
+    second->Present(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(kr::testing::DrawsIntoWindow(second));
+    PlainStates(second);
+    DrawScene(second);
+    IDirect3DDevice9* third = nullptr;
+    ASSERT_EQ(MakeDevice(kW, kH, true, &third), D3D_OK);
+    EXPECT_FALSE(kr::testing::DrawsIntoWindow(third));
+    PlainStates(third);
+    DrawScene(third);
+    EXPECT_EQ(kr::testing::ReadBackBuffer(second).pixels,
+              kr::testing::ReadBackBuffer(third).pixels);
+    third->Release();
+    second->Release();
+}
+
 }  // namespace
