@@ -359,6 +359,16 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags,
         bits |= GL_COLOR_BUFFER_BIT;
     }
     const float depth = std::min(1.0f, std::max(0.0f, Z));
+    if ((Flags & D3DCLEAR_ZBUFFER) && Count == 0) {
+        // Depth is seen only by draws that test it: the clear waits for
+        // the first (and is dropped if another comes first, as in a frame
+        // that draws nothing or only text).
+        depthClearPending_ = true;
+        pendingDepth_ = depth;
+        if (bits) ClearRects(0, nullptr, bits);
+        return D3D_OK;
+    }
+    if (Flags & D3DCLEAR_ZBUFFER) ResolveDepthClear();
     if ((Flags & D3DCLEAR_ZBUFFER) && RoundsDepth() && depth != 0.0f &&
         depth != 1.0f) {
         // glClear would store the depth unrounded (0 and 1 it stores as a
@@ -403,6 +413,25 @@ static void EachRect(DWORD count, const D3DRECT* rects, UINT width, UINT height,
         clear();
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+// The depth clear Clear left for later, now: the context is current and
+// the back buffer bound.
+void Device::ResolveDepthClear() {
+    if (!depthClearPending_) return;
+    depthClearPending_ = false;
+    const float depth = pendingDepth_;
+    if (RoundsDepth() && depth != 0.0f && depth != 1.0f) {
+        FillDepth(0, nullptr, depth);
+        return;
+    }
+    if (!glDepthWrite_) dirty_ |= kDirtyDepth;
+    SetGLDepthWrite(true);
+    if (memcmp(&depth, &glClearDepth_, sizeof depth) != 0) {
+        glClearDepth(depth);
+        glClearDepth_ = depth;
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void Device::ClearRects(DWORD count, const D3DRECT* rects, GLbitfield bits) {

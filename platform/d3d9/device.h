@@ -249,6 +249,10 @@ private:
     void SetGLColourMask(DWORD mask);
     void SetGLDepthWrite(bool write);
     void ClearRects(DWORD count, const D3DRECT* rects, GLbitfield bits);
+    void ResolveDepthClear();
+    // Before a draw reaches OpenGL with state s: a pending depth clear is
+    // done if the draw tests depth.
+    void BeforeDraw(const DrawState& s);
     void FillDepth(DWORD count, const D3DRECT* rects, float z);
     void ApplyProgram(const DrawState& s);
     void ApplyMatrix(const DrawState& s, bool pretransformed);
@@ -310,6 +314,9 @@ private:
     bool glDepthWrite_ = true;
     D3DCOLOR glClearColour_ = 0xFF000000u;
     float glClearDepth_ = 1.0f;
+    // A whole-buffer depth clear not yet sent (see Clear), and its depth.
+    bool depthClearPending_ = false;
+    float pendingDepth_ = 1.0f;
     // Serials of the transforms and factors OpenGL was given; programs
     // remember the ones they were last given (see Program).
     uint64_t matrixSerial_ = 1, factorSerial_ = 1;

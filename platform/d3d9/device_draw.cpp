@@ -242,8 +242,9 @@ void Device::Flush() {
     if (batchIndexCount_ == 0) return;
     const UINT vertices = batchVertexCount_, indices = batchIndexCount_;
     batchVertexCount_ = batchIndexCount_ = 0;
-    if (!MakeCurrent() || !ApplyGLState(batchState_, batchPretransformed_))
-        return;
+    if (!MakeCurrent()) return;
+    BeforeDraw(batchState_);
+    if (!ApplyGLState(batchState_, batchPretransformed_)) return;
     glBindVertexArray(batchArray_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
     // New storage each time: OpenGL may still be reading the last batch.
@@ -266,7 +267,9 @@ void Device::Flush() {
 void Device::DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte) {
     Flush();
     SyncBatchState(false);
-    if (!MakeCurrent() || !ApplyGLState(batchState_, false)) return;
+    if (!MakeCurrent()) return;
+    BeforeDraw(batchState_);
+    if (!ApplyGLState(batchState_, false)) return;
     const GLuint buffer = stream_->Prepare();
     if (!buffer) return;
     glBindVertexArray(directArray_);
@@ -280,6 +283,12 @@ void Device::DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte) {
                           base + 16);
     glDrawArrays(ModeOf(type), 0, (GLsizei)count);
     ++glDrawCalls_;
+}
+
+void Device::BeforeDraw(const DrawState& s) {
+    if (!depthClearPending_ || !depth_ || s.depth.enable == D3DZB_FALSE) return;
+    if (dirty_ & kDirtyFramebuffer) ApplyFramebuffer();
+    ResolveDepthClear();
 }
 
 // The texture is no longer bound (it would be held), but the batch or the

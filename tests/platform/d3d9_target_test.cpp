@@ -196,4 +196,36 @@ TEST_F(D3D9Target, ADeviceTakesTheWindowWhenItFreesUp) {
     second->Release();
 }
 
+// A whole depth clear is sent only when a draw tests depth: what draws
+// see is the last clear before them, in order with rectangle clears.
+TEST_F(D3D9Target, DepthClearsReachTheDrawsThatTestDepthInOrder) {
+    PlainStates();
+    auto clearColour = [&] {
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    };
+    // Two clears in a row: the second holds.
+    clearColour();
+    device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.2f, 0);
+    device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    Quad(0, 0, 20, 20, 0xFFFF0000, 0.5f);
+    EXPECT_TRUE(SameColour(Pixel(10, 10), 0xFFFF0000));
+    // A draw that does not test depth leaves the clear waiting; the next
+    // that does sees it.
+    clearColour();
+    device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.2f, 0);
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    Quad(0, 0, 20, 20, 0xFF00FF00, 0.5f);
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    Quad(0, 0, 20, 20, 0xFF0000FF, 0.5f);
+    EXPECT_TRUE(SameColour(Pixel(10, 10), 0xFF00FF00));
+    // A rectangle after a whole clear: both, in that order.
+    clearColour();
+    device_->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.2f, 0);
+    const D3DRECT rect = {0, 0, 10, 20};
+    device_->Clear(1, &rect, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    Quad(0, 0, 20, 20, 0xFF0000FF, 0.5f);
+    EXPECT_TRUE(SameColour(Pixel(5, 10), 0xFF0000FF));
+    EXPECT_TRUE(SameColour(Pixel(15, 10), 0xFF000000));
+}
+
 }  // namespace
