@@ -67,4 +67,9 @@ function(kr_web_library)
   target_link_libraries(Krondel INTERFACE kr_core kr_frame kr_math kr_common
     kr_d3dx9 kr_d3d9 kr_dinput8 kr_win32 kr_host kr_fault)
   add_library(Krondel::Krondel ALIAS Krondel)
+  # The package tests' outside game, for a page: it must print the same
+  # math bits in the browser as on Linux and Windows (tests/web/run.sh).
+  add_executable(web_game_bits EXCLUDE_FROM_ALL
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/game/game.c)
+  target_link_libraries(web_game_bits PRIVATE Krondel::Krondel m)
 endfunction()

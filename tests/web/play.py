@@ -3,6 +3,7 @@
 WebDriver (chromium-driver) with the DevTools protocol behind it.
 
     play.py URL --frames N --expect SUMMARY --shots DIR
+            --math MATH-URL --math-expect FILE
 
 1. URL?frames=N: the autopilot plays N frames; the summary line the page
    puts into its title must match SUMMARY (the native build's for the same
@@ -10,7 +11,10 @@ WebDriver (chromium-driver) with the DevTools protocol behind it.
 2. URL: the title screen shows the arena (a screenshot, DIR/arena.png, with
    the arena's walls in it); Space, sent through DevTools, starts play;
    ArrowRight held through DevTools moves the paddle right, ArrowLeft back
-   (screenshots DIR/play.png and DIR/moved.png).
+   (screenshots DIR/arena.png, DIR/moved.png and DIR/back.png).
+3. MATH-URL: a small game outside the demo starts, draws, saves a PNG and
+   prints math bit patterns, which must be those of MATH-EXPECT (every
+   other build prints them too).
 
 Standard library only; the browser is Debian's, with the flags a closed
 machine needs. Exits 1 with a reason when a check fails.
@@ -259,6 +263,23 @@ def interactive_run(driver, url, shots):
         raise Failure("ArrowLeft did not move the paddle back")
 
 
+def math_run(driver, url, expect_file):
+    driver.go(url)
+    output = lambda: driver.js("return document.getElementById('output').textContent;") or ""
+    wait_for("the game's last line", lambda: "circle t" in output() or "ended" in output()
+             or "exited" in output(), 60)
+    lines = output().splitlines()
+    if "saved game_texture.png" not in lines:
+        raise Failure("the outside game did not save its PNG")
+    got = lines[lines.index("saved game_texture.png") + 1:]
+    got = [l for l in got if not l.startswith("The game has ended")]
+    want = open(expect_file).read().splitlines()
+    if got != want:
+        raise Failure("math bits differ:\n  page:     %s\n  expected: %s" %
+                      ("\n            ".join(got), "\n            ".join(want)))
+    print("web: the outside game printed the %d lines of math bits every build prints" % len(want))
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -271,6 +292,8 @@ def main():
     parser.add_argument("--frames", type=int, required=True)
     parser.add_argument("--expect", required=True, help="the native build's summary line")
     parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    parser.add_argument("--math", required=True, help="the outside game's page")
+    parser.add_argument("--math-expect", required=True, help="the math bits it must print")
     a = parser.parse_args()
     os.makedirs(a.shots, exist_ok=True)
 
@@ -291,6 +314,7 @@ def main():
         driver.start(args)
         scripted_run(driver, a.url, a.frames, a.expect)
         interactive_run(driver, a.url, a.shots)
+        math_run(driver, a.math, a.math_expect)
     except Failure as e:
         print("web: FAIL: %s" % e)
         try:

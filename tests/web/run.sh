@@ -3,8 +3,9 @@
 # (scripts/web), serves it on this machine and plays it in headless
 # Chromium (play.py): a scripted run must sum up as the native build's
 # does for the same number of frames, a screenshot must show the arena and
-# keys sent through DevTools must move the paddle. Prints the sizes of what
-# a player downloads.
+# keys sent through DevTools must move the paddle; a small game outside the
+# demo (tests/windows/game) must print the math bits every build prints.
+# Prints the sizes of what a player downloads.
 #
 #   tests/web/run.sh NATIVE-BOUNCE [FRAMES]     (build folder: build/web,
 #                                                or KR_WEB_DIR)
@@ -32,6 +33,13 @@ for f in bounce.wasm bounce.js; do
     "$(gzip -9c "$out/$f" | wc -c)"
 done
 
+# The outside game in a page of its own, beside the demo's.
+NODE_PATH=${NODE_PATH:-/usr/share/nodejs} \
+  cmake --build "$out/cmake" --target web_game_bits >/dev/null
+mkdir -p "$out/game"
+cp "$out/cmake/web_game_bits.js" "$out/cmake/web_game_bits.wasm" "$out/game/"
+sed 's|src="bounce.js"|src="web_game_bits.js"|' web/index.html >"$out/game/index.html"
+
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out" >"$work/http.log" 2>&1 &
 server=$!
@@ -41,4 +49,6 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 python3 tests/web/play.py "http://127.0.0.1:$port/index.html" --frames "$frames" \
-  --expect "$expect" --shots "$out/shots"
+  --expect "$expect" --shots "$out/shots" \
+  --math "http://127.0.0.1:$port/game/index.html" \
+  --math-expect tests/windows/game/math_bits.txt
