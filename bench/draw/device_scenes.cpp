@@ -27,19 +27,7 @@ IDirect3DDevice9* Device() {
     static IDirect3DDevice9* device = [] {
         IDirect3DDevice9* d = CreateBenchDevice("DrawBench");
         if (!d) return d;
-        const Scene& scene = TheScene();
-        d->SetTransform(D3DTS_VIEW, &scene.view);
-        d->SetTransform(D3DTS_PROJECTION, &scene.projection);
-        d->SetRenderState(D3DRS_LIGHTING, FALSE);
-        d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-        d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-        d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        d->SetFVF(kFvf);
+        LibraryStates(d, D3DCULL_NONE);
         return d;
     }();
     return device;

@@ -35,26 +35,6 @@ double Now() {
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-void LibraryStates(IDirect3DDevice9* d) {
-    const bench::Scene& scene = bench::TheScene();
-    d->SetTransform(D3DTS_VIEW, &scene.view);
-    d->SetTransform(D3DTS_PROJECTION, &scene.projection);
-    d->SetRenderState(D3DRS_LIGHTING, FALSE);
-    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-    d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-    d->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    d->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
-    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    d->SetFVF(kFvf);
-}
-
 void Frame(IDirect3DDevice9* d, IDirect3DTexture9* texture, ID3DXFont* font) {
     const bench::Scene& scene = bench::TheScene();
     d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
@@ -91,7 +71,7 @@ void BM_Device_FirstFrame(benchmark::State& state) {
             state.SkipWithError("no device");
             return;
         }
-        LibraryStates(d);
+        bench::LibraryStates(d, D3DCULL_CW);
         IDirect3DTexture9* texture = nullptr;
         D3DLOCKED_RECT locked;
         d->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);

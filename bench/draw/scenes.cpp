@@ -82,6 +82,26 @@ void Project(const Scene& scene, const Vertex& v, float* x, float* y) {
     *y = (1.0f - clip[1] / clip[3]) * 0.5f * kHeight;
 }
 
+void LibraryStates(IDirect3DDevice9* d, DWORD cull) {
+    const Scene& scene = TheScene();
+    d->SetTransform(D3DTS_VIEW, &scene.view);
+    d->SetTransform(D3DTS_PROJECTION, &scene.projection);
+    d->SetRenderState(D3DRS_LIGHTING, FALSE);
+    d->SetRenderState(D3DRS_CULLMODE, cull);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    d->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    d->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    d->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+}
+
 IDirect3DDevice9* CreateBenchDevice(const char* name) {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;

@@ -51,6 +51,12 @@ const Scene& TheScene();
 // vsync; null when either is refused. Both live until the program ends.
 IDirect3DDevice9* CreateBenchDevice(const char* name);
 
+// The library's states (as KRGfxInit sets them: no lighting, stage 0
+// colour and alpha from the texture, or the vertex colours without one,
+// alpha blending, point sampling), the scene's view and projection, the
+// library's vertex format, and the culling asked for.
+void LibraryStates(IDirect3DDevice9* device, DWORD cull);
+
 // A world position to window pixels, as the device's transforms take it.
 void Project(const Scene& scene, const Vertex& v, float* x, float* y);
 

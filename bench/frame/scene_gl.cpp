@@ -196,14 +196,8 @@ void Sprites(benchmark::State& state) {
 void Text(benchmark::State& state) { Frames(state, &GlScene::text, &GlScene::atlas); }
 void Mesh(benchmark::State& state) { Frames(state, &GlScene::mesh, nullptr); }
 
-const bool sRegistered = [] {
-    Register("Empty", "PlainGL", Empty);
-    Register("Triangles", "PlainGL", Triangles);
-    Register("Sprites", "PlainGL", Sprites);
-    Register("Text", "PlainGL", Text);
-    Register("Mesh", "PlainGL", Mesh);
-    return true;
-}();
+const bool sRegistered =
+    RegisterScenes("PlainGL", Empty, Triangles, Sprites, Text, Mesh);
 
 }  // namespace
 }  // namespace scenes

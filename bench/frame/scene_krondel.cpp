@@ -111,14 +111,8 @@ void Mesh(benchmark::State& state) {
     });
 }
 
-const bool sRegistered = [] {
-    Register("Empty", "Krondel", Empty);
-    Register("Triangles", "Krondel", Triangles);
-    Register("Sprites", "Krondel", Sprites);
-    Register("Text", "Krondel", Text);
-    Register("Mesh", "Krondel", Mesh);
-    return true;
-}();
+const bool sRegistered =
+    RegisterScenes("Krondel", Empty, Triangles, Sprites, Text, Mesh);
 
 }  // namespace
 }  // namespace scenes

@@ -155,14 +155,8 @@ void Mesh(benchmark::State& state) {
     });
 }
 
-const bool sRegistered = [] {
-    Register("Empty", "SDL2", Empty);
-    Register("Triangles", "SDL2", Triangles);
-    Register("Sprites", "SDL2", Sprites);
-    Register("Text", "SDL2", Text);
-    Register("Mesh", "SDL2", Mesh);
-    return true;
-}();
+const bool sRegistered =
+    RegisterScenes("SDL2", Empty, Triangles, Sprites, Text, Mesh);
 
 }  // namespace
 }  // namespace scenes

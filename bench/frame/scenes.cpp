@@ -77,12 +77,20 @@ const Geometry& TheGeometry() {
     return geometry;
 }
 
-void Register(const char* scene, const char* program,
-              void (*run)(benchmark::State&)) {
-    const std::string name = std::string("Scene_") + scene + "/" + program;
-    benchmark::RegisterBenchmark(name.c_str(), run)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+bool RegisterScenes(const char* program, SceneRun empty, SceneRun triangles,
+                    SceneRun sprites, SceneRun text, SceneRun mesh) {
+    const struct {
+        const char* scene;
+        SceneRun run;
+    } scenes[] = {{"Empty", empty}, {"Triangles", triangles}, {"Sprites", sprites},
+                  {"Text", text}, {"Mesh", mesh}};
+    for (const auto& s : scenes) {
+        const std::string name = std::string("Scene_") + s.scene + "/" + program;
+        benchmark::RegisterBenchmark(name.c_str(), s.run)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return true;
 }
 
 }  // namespace scenes

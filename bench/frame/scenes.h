@@ -86,9 +86,10 @@ void RunFrames(benchmark::State& state, Frame frame, Sync sync) {
 // KRSysInit once per process (the library has one window), frames unpaced.
 bool StartKrondel();
 
-// Registers one scene benchmark as "Scene_<scene>/<program>".
-void Register(const char* scene, const char* program,
-              void (*run)(benchmark::State&));
+// Registers a program's five scene benchmarks as "Scene_<scene>/<program>".
+using SceneRun = void (*)(benchmark::State&);
+bool RegisterScenes(const char* program, SceneRun empty, SceneRun triangles,
+                    SceneRun sprites, SceneRun text, SceneRun mesh);
 
 }  // namespace scenes
 

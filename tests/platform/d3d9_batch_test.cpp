@@ -26,17 +26,25 @@ D3DMATRIX Identity() {
     return m;
 }
 
-// A 1 x 1 texture of one colour.
-IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, uint32_t colour) {
+// A texture of w x h texels given row after row.
+IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, UINT w, UINT h,
+                               const uint32_t* texels) {
     IDirect3DTexture9* texture = nullptr;
-    if (device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+    if (device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
                               &texture, nullptr) != D3D_OK)
         return nullptr;
     D3DLOCKED_RECT locked;
     texture->LockRect(0, &locked, nullptr, 0);
-    memcpy(locked.pBits, &colour, sizeof colour);
+    for (UINT y = 0; y < h; ++y)
+        memcpy(static_cast<char*>(locked.pBits) + y * locked.Pitch, texels + y * w,
+               w * sizeof *texels);
     texture->UnlockRect(0);
     return texture;
+}
+
+// A 1 x 1 texture of one colour.
+IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, uint32_t colour) {
+    return MakeTexture(device, 1, 1, &colour);
 }
 
 TEST_F(D3D9Batch, StatesChangedAndChangedBackBetweenDrawsKeepOneBatch) {
@@ -249,20 +257,12 @@ namespace {
 
 // A 4 x 4 texture whose texels tell where they are, alpha included.
 IDirect3DTexture9* PatternTexture(IDirect3DDevice9* device) {
-    IDirect3DTexture9* texture = nullptr;
-    if (device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                              &texture, nullptr) != D3D_OK)
-        return nullptr;
-    D3DLOCKED_RECT locked;
-    texture->LockRect(0, &locked, nullptr, 0);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            reinterpret_cast<uint32_t*>(static_cast<char*>(locked.pBits) +
-                                        y * locked.Pitch)[x] =
-                (uint32_t)(0x40 + 0x30 * x) << 24 | (uint32_t)(0x40 * x) << 16 |
-                (uint32_t)(0x40 * y) << 8 | 0xC0;
-    texture->UnlockRect(0);
-    return texture;
+    uint32_t texels[16];
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            texels[y * 4 + x] = (0x40 + 0x30 * x) << 24 | (0x40 * x) << 16 |
+                                (0x40 * y) << 8 | 0xC0;
+    return MakeTexture(device, 4, 4, texels);
 }
 
 // What the device does with a world transform, written out: p x World,
