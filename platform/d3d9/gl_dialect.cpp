@@ -79,6 +79,14 @@ void FirstVertexLast(uint16_t* indices, size_t count) {
 #endif
 }
 
+void FillAlpha(uint8_t* texels, size_t pitch, long left, long top, long right,
+               long bottom) {
+    for (long y = top; y < bottom; ++y) {
+        uint8_t* row = texels + (size_t)y * pitch;
+        for (long x = left; x < right; ++x) row[(size_t)x * 4 + 3] = 0xFF;
+    }
+}
+
 void SetBorderColour(GLuint sampler, const float rgba[4]) {
 #if KR_GL_ES
     (void)sampler;

@@ -26,8 +26,10 @@
  *                    buffer drawn directly shows the last vertex's colour
  *   CLAMP_TO_BORDER  none in ES: the border address mode clamps to the
  *                    edge, and the border colour is not kept
- *   texture swizzle  none in WebGL 2: X8R8G8B8 textures read the fourth
- *                    byte as alpha (the library uses A8R8G8B8 only)
+ *   texture swizzle  none in WebGL 2: an X8R8G8B8 texture's rows get 0xFF
+ *                    in their unused fourth byte as they go up, where the
+ *                    desktop swizzles alpha to one (kHasTextureSwizzle,
+ *                    FillAlpha)
  *   back buffer name GL_BACK_LEFT, or GL_BACK
  * The ES entry points that stand in for desktop ones are handed out by
  * ProcAddress under the desktop names, so the device's calls read alike.
@@ -84,6 +86,7 @@ constexpr GLenum kTexelType = GL_UNSIGNED_BYTE;
 constexpr const char* kDiffuseSwizzle = ".bgra";
 constexpr const char* kTexelSwizzle = ".bgra";
 constexpr GLenum kClampToBorder = GL_CLAMP_TO_EDGE;
+constexpr bool kHasTextureSwizzle = false;
 #else
 constexpr const char* kGlslHeader = "#version 330 core\n";
 constexpr GLint kDiffuseSize = GL_BGRA;
@@ -92,6 +95,7 @@ constexpr GLenum kTexelType = GL_UNSIGNED_INT_8_8_8_8_REV;
 constexpr const char* kDiffuseSwizzle = "";
 constexpr const char* kTexelSwizzle = "";
 constexpr GLenum kClampToBorder = GL_CLAMP_TO_BORDER;
+constexpr bool kHasTextureSwizzle = true;
 #endif
 
 // The entry point of that name in this dialect: the host's, or for the
@@ -105,6 +109,11 @@ void ReadPixelsArgb(GLint x, GLint y, GLsizei w, GLsizei h, uint32_t* out);
 // Reorders indexed triangles so that each one's first vertex is the one
 // flat shading takes; nothing where the dialect can say so itself.
 void FirstVertexLast(uint16_t* indices, size_t count);
+
+// Sets the alpha byte of every 0xAARRGGBB texel in the rectangle
+// [left, right) x [top, bottom) of rows pitch bytes apart to 0xFF.
+void FillAlpha(uint8_t* texels, size_t pitch, long left, long top, long right,
+               long bottom);
 
 // The border colour of a sampler (RGBA, 0..1); nothing where it is not kept.
 void SetBorderColour(GLuint sampler, const float rgba[4]);

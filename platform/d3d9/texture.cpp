@@ -124,12 +124,20 @@ GLuint Texture::Prepare() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(pitch_ / 4));
     // 0xAARRGGBB texels are B, G, R, A bytes in little-endian memory.
+    if (format_ == D3DFMT_X8R8G8B8 && !kHasTextureSwizzle) {
+        // The fourth byte is unused in this format: it goes up as opaque.
+        if (name_)
+            FillAlpha(texels_, pitch_, dirty_.left, dirty_.top, dirty_.right,
+                      dirty_.bottom);
+        else
+            FillAlpha(texels_, pitch_, 0, 0, (long)width_, (long)height_);
+    }
     if (!name_) {
         glGenTextures(1, &name_);
         glBindTexture(GL_TEXTURE_2D, name_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        if (format_ == D3DFMT_X8R8G8B8)
+        if (format_ == D3DFMT_X8R8G8B8 && kHasTextureSwizzle)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)width_,
                      (GLsizei)height_, 0, kTexelFormat, kTexelType,

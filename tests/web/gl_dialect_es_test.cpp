@@ -85,4 +85,14 @@ TEST(GlDialectEs, FlatTrianglesEndWithTheirFirstVertex) {
     EXPECT_EQ(memcmp(indices, expected, sizeof indices), 0);
 }
 
+TEST(GlDialectEs, OpaqueTexelsGetTheirAlphaOnlyInTheRectangle) {
+    // 3 x 2 texels, rows 16 bytes apart; the rectangle is the middle column.
+    uint8_t texels[2 * 16];
+    memset(texels, 0x12, sizeof texels);
+    FillAlpha(texels, 16, 1, 0, 2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int b = 0; b < 16; ++b)
+            EXPECT_EQ(texels[y * 16 + b], b == 7 ? 0xFF : 0x12) << y << ", " << b;
+}
+
 }  // namespace
