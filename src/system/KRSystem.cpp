@@ -2,11 +2,11 @@
  * KRSystem.cpp - the library's start-up and shut-down, the message pump step
  * and the frame bracket.
  *
- * Depends on the Win32 stand-in (console, window class, window, messages),
- * the graphics device (KRGfxInit and its references), the keyboard
- * (KRInputInit / KRInputExit) and the frame-rate controller. It does not
- * destroy the window or free the console on shut-down: both stay until the
- * process ends.
+ * Depends on Win32 (console, window class, window, messages; the stand-in
+ * on Linux), the graphics device (KRGfxInit and its references), the
+ * keyboard (KRInputInit / KRInputExit) and the frame-rate controller. It
+ * does not destroy the window or free the console on shut-down: both stay
+ * until the process ends.
  */
 #include <stdio.h>
 #include <string.h>

@@ -2,10 +2,10 @@
  * KRWindowProc.cpp - the library's window procedure, installed by KRSysInit
  * when the game passes none.
  *
- * Depends on the Win32 stand-in only. It keeps gKRSysAppActive from
- * WM_ACTIVATE; it posts no quit message on WM_DESTROY, so closing the window
- * does not end the game's loop (a game that must notice passes its own
- * procedure).
+ * Depends on Win32 only (the stand-in on Linux). It keeps gKRSysAppActive
+ * from WM_ACTIVATE; it posts no quit message on WM_DESTROY, so closing the
+ * window does not end the game's loop (a game that must notice passes its
+ * own procedure). CALLBACK: Windows calls it with its own convention.
  */
 #include "KRSystem.h"
 #include "system/KRSystemState.h"

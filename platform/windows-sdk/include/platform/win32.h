@@ -1,19 +1,14 @@
 /*
  * platform/win32.h on Windows - the real Win32 (kernel32, user32, gdi32).
  *
- * Forwards to <windows.h>; the stand-in of the same name serves Linux. Lean
- * (no OLE, RPC or shell headers) and without the min / max macros, which
- * would break C++ code that includes it.
+ * Forwards to <windows.h>, as a game would include it; the stand-in of the
+ * same name serves Linux. The library's own build asks for the lean
+ * header without the min / max macros (NOMINMAX, WIN32_LEAN_AND_MEAN);
+ * a game chooses for itself.
  */
 #ifndef KR_PLATFORM_WIN32_H
 #define KR_PLATFORM_WIN32_H
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 /* freopen_s: the C runtime's, as on Windows. */
