@@ -45,6 +45,23 @@ void WatchX11Keys();
 uint8_t X11KeyDik(const SDL_KeyboardEvent& key);
 bool X11KeyEvent(const SDL_SysWMEvent& event, Event* out);
 
+// ---- the pump under SDL's x11 driver (host_x11_pump.cpp; elsewhere
+// SDL is always pumped and nothing is taken over) ----
+// Whether SDL must be pumped now: false while the server has sent nothing
+// and SDL was pumped in full lately.
+bool X11PumpDue();
+// Before SDL pumps: the key releases in X's queue become events of ours,
+// so that SDL's X11 backend does not walk the queue for each of them.
+void X11HideReleases();
+// For each X event SDL dispatches (a system event): true when it is one of
+// those releases, given back as *out.
+bool X11TakeRelease(const SDL_SysWMEvent& event, Event* out);
+// X's keycode behind an SDL key event or a system key event, or 0.
+unsigned X11Keycode(const SDL_Event& event);
+// The set-1 code a reported press of the keycode had: its release is
+// given back as that key.
+void X11NotePress(unsigned keycode, uint8_t dik);
+
 }  // namespace kr::host
 
 #endif  // KR_PLATFORM_HOST_INTERNAL_H

@@ -4,18 +4,25 @@
  * SendMessageA, DefWindowProcA, PostQuitMessage, and the host events that
  * become messages.
  *
- * One FIFO queue per thread, bounded at kQueueLimit posted messages. A
- * message is looked for in this order: posted messages (oldest first), the
- * quit request, then WM_PAINT for an invalid visible window; WM_QUIT and
- * WM_PAINT are made up when they are retrieved, never stored. Host events
- * are read into the queue of the thread that pumps the host. Sent messages
- * call the window procedure at once. There are no timers, hooks or
- * cross-thread sends.
+ * One queue per thread, in two lanes as on Windows: posted messages
+ * (PostMessageA, TranslateMessage's WM_CHAR, and the host's close requests
+ * and window moves and sizes) and input (keys and mouse, win32_input_lane.h).
+ * A message is looked for in this order: posted messages (oldest first),
+ * the quit request, input (oldest first), then WM_PAINT for an invalid
+ * visible window; WM_QUIT and WM_PAINT are made up when they are
+ * retrieved, never stored. So the close button is heard ahead of any
+ * backlog of keys. Each lane holds kQueueLimit messages; a post beyond
+ * fails, but the host's close requests and window states are never
+ * dropped (one of each kind waits per window, the newest) and input drops
+ * whole presses (win32_input_lane.h). Host events are read into the queue
+ * of the thread that pumps the host. Sent messages call the window
+ * procedure at once. There are no timers, hooks or cross-thread sends.
  */
 #include <time.h>
 
 #include <deque>
 
+#include "win32/win32_input_lane.h"
 #include "win32/win32_windows.h"
 
 namespace kr::win32 {
@@ -23,6 +30,7 @@ namespace {
 
 struct Queue {
     std::deque<MSG> posted;
+    InputLane input{kQueueLimit};
     bool quitRequested = false;
     int exitCode = 0;
     // What TranslateMessage needs to know of the keyboard: the modifiers
@@ -69,14 +77,27 @@ bool Post(const MSG& m) {
     return true;
 }
 
+// The host's close requests and window states go past the bound: a game
+// must hear of them whatever it posted itself. One of each kind waits per
+// window; a newer state replaces the waiting one's parameters.
+void PostWindowState(const MSG& m) {
+    for (MSG& waiting : tQueue.posted) {
+        if (waiting.hwnd == m.hwnd && waiting.message == m.message) {
+            waiting.wParam = m.wParam;
+            waiting.lParam = m.lParam;
+            return;
+        }
+    }
+    tQueue.posted.push_back(m);
+}
+
 // Keeps the modifier state in step with the key messages the program
 // takes off the queue.
 void TrackModifiers(const MSG& m) {
     if (m.message != WM_KEYDOWN && m.message != WM_KEYUP) return;
     Queue& q = tQueue;
     const bool down = m.message == WM_KEYDOWN;
-    const uint8_t dik = (uint8_t)(((m.lParam >> 16) & 0x7F) |
-                                  ((m.lParam >> 24) & 1 ? 0x80 : 0));
+    const uint8_t dik = DikFromKeyParam(m.lParam);
     switch (dik) {
         case 0x2A: q.leftShift = down; break;
         case 0x36: q.rightShift = down; break;
@@ -96,30 +117,6 @@ void TrackModifiers(const MSG& m) {
     q.mods.alt = q.leftAlt || q.rightAlt;
 }
 
-// lParam of a key message: repeat count 1, scan code in bits 16-23, the
-// extended flag in bit 24, the previous key state in bit 30 and the
-// transition (1 = release) in bit 31.
-LPARAM KeyParam(uint8_t dik, bool down, bool repeat) {
-    DWORD bits = 1;
-    bits |= (DWORD)(dik & 0x7F) << 16;
-    if (dik & 0x80) bits |= 1u << 24;
-    if (!down || repeat) bits |= 1u << 30;
-    if (!down) bits |= 1u << 31;
-    return (LPARAM)bits;
-}
-
-void PostMouseMove(HWND hwnd, const MSG& m) {
-    // The newest position replaces one still waiting for the same window.
-    std::deque<MSG>& posted = tQueue.posted;
-    for (auto it = posted.begin(); it != posted.end(); ++it) {
-        if (it->hwnd == hwnd && it->message == WM_MOUSEMOVE) {
-            posted.erase(it);
-            break;
-        }
-    }
-    Post(m);
-}
-
 void OnHostEvent(const host::Event& event, void*) {
     WindowRecord* window = FindWindowByHost(event.window);
     // Keys typed with no window named go where keys go: the active window.
@@ -130,15 +127,17 @@ void OnHostEvent(const host::Event& event, void*) {
     const HWND hwnd = window->handle;
     switch (event.type) {
         case host::Event::kClose:
-            Post(MakeMessage(hwnd, WM_CLOSE, 0, 0));
+            PostWindowState(MakeMessage(hwnd, WM_CLOSE, 0, 0));
             break;
         case host::Event::kKeyDown:
         case host::Event::kKeyUp: {
             const bool down = event.type == host::Event::kKeyDown;
             if (event.dik == 0) break;
-            Post(MakeMessage(hwnd, down ? WM_KEYDOWN : WM_KEYUP,
-                             VirtualKeyFromDik(event.dik),
-                             KeyParam(event.dik, down, down && event.repeat)));
+            const bool repeat = down && event.repeat;
+            tQueue.input.PostKey(MakeMessage(hwnd, down ? WM_KEYDOWN : WM_KEYUP,
+                                             VirtualKeyFromDik(event.dik),
+                                             KeyParam(event.dik, down, repeat)),
+                                 event.dik, repeat);
             break;
         }
         case host::Event::kFocusGained:
@@ -155,11 +154,11 @@ void OnHostEvent(const host::Event& event, void*) {
             InvalidateWhole(window, true);
             break;
         case host::Event::kMoved:
-            Post(MakeMessage(hwnd, WM_MOVE, 0, MAKELPARAM(event.x, event.y)));
+            PostWindowState(MakeMessage(hwnd, WM_MOVE, 0, MAKELPARAM(event.x, event.y)));
             break;
         case host::Event::kResized:
-            Post(MakeMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-                             MAKELPARAM(event.x, event.y)));
+            PostWindowState(MakeMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                                        MAKELPARAM(event.x, event.y)));
             InvalidateWhole(window, true);
             break;
         case host::Event::kExposed:
@@ -169,19 +168,21 @@ void OnHostEvent(const host::Event& event, void*) {
             int wx = 0, wy = 0;
             host::GetWindowPosition(window->host, &wx, &wy);
             tQueue.cursor = POINT{wx + event.x, wy + event.y};
-            PostMouseMove(hwnd, MakeMessage(hwnd, WM_MOUSEMOVE, tQueue.buttons,
-                                            MAKELPARAM(event.x, event.y)));
+            tQueue.input.PostMove(MakeMessage(hwnd, WM_MOUSEMOVE, tQueue.buttons,
+                                              MAKELPARAM(event.x, event.y)));
             break;
         }
         case host::Event::kMouseButton: {
             WPARAM flag = 0;
             UINT message = 0;
+            int lane = 0;
             if (event.button == 1) {
                 flag = MK_LBUTTON;
                 message = event.pressed ? WM_LBUTTONDOWN : WM_LBUTTONUP;
             } else if (event.button == 3) {
                 flag = MK_RBUTTON;
                 message = event.pressed ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+                lane = 1;
             } else {
                 break;
             }
@@ -189,8 +190,9 @@ void OnHostEvent(const host::Event& event, void*) {
                 tQueue.buttons |= flag;
             else
                 tQueue.buttons &= ~flag;
-            Post(MakeMessage(hwnd, message, tQueue.buttons,
-                             MAKELPARAM(event.x, event.y)));
+            tQueue.input.PostButton(MakeMessage(hwnd, message, tQueue.buttons,
+                                                MAKELPARAM(event.x, event.y)),
+                                    lane, event.pressed);
             break;
         }
         case host::Event::kText:  // WM_CHAR comes from TranslateMessage
@@ -198,6 +200,20 @@ void OnHostEvent(const host::Event& event, void*) {
         case host::Event::kNone:
             break;
     }
+}
+
+// Copies the oldest message of the lane that passes the filters into *out,
+// removing it if asked; false when none does.
+bool TakeFirst(std::deque<MSG>* lane, MSG* out, HWND filter, UINT low, UINT high,
+               bool remove) {
+    for (auto it = lane->begin(); it != lane->end(); ++it) {
+        if (!MatchesWindow(it->hwnd, filter) || !InRange(it->message, low, high))
+            continue;
+        *out = *it;
+        if (remove) lane->erase(it);
+        return true;
+    }
+    return false;
 }
 
 // The first window (oldest first) whose WM_PAINT is due, or null.
@@ -223,9 +239,12 @@ void DropMessagesFor(HWND hwnd) {
         else
             ++it;
     }
+    tQueue.input.DropFor(hwnd);
 }
 
-size_t PendingMessageCount() { return tQueue.posted.size(); }
+size_t PendingMessageCount() {
+    return tQueue.posted.size() + tQueue.input.Messages().size();
+}
 
 void ClearMessageQueue() { tQueue = Queue(); }
 
@@ -258,23 +277,18 @@ KR_PLATFORM_API BOOL PeekMessageA(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin,
     if (lpMsg == nullptr) return FALSE;
     host::Pump();
     const bool remove = (wRemoveMsg & PM_REMOVE) != 0;
-    std::deque<MSG>& posted = tQueue.posted;
-    for (auto it = posted.begin(); it != posted.end(); ++it) {
-        if (!MatchesWindow(it->hwnd, hWnd) ||
-            !InRange(it->message, wMsgFilterMin, wMsgFilterMax))
-            continue;
-        *lpMsg = *it;
-        if (remove) {
-            posted.erase(it);
-            TrackModifiers(*lpMsg);
-        }
+    if (TakeFirst(&tQueue.posted, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove))
         return TRUE;
-    }
     const bool threadMessages = hWnd == nullptr || hWnd == kThreadMessagesOnly;
     if (tQueue.quitRequested && threadMessages &&
         InRange(WM_QUIT, wMsgFilterMin, wMsgFilterMax)) {
         *lpMsg = MakeMessage(nullptr, WM_QUIT, (WPARAM)(intptr_t)tQueue.exitCode, 0);
         if (remove) tQueue.quitRequested = false;
+        return TRUE;
+    }
+    if (TakeFirst(&tQueue.input.Messages(), lpMsg, hWnd, wMsgFilterMin,
+                  wMsgFilterMax, remove)) {
+        if (remove) TrackModifiers(*lpMsg);
         return TRUE;
     }
     if (InRange(WM_PAINT, wMsgFilterMin, wMsgFilterMax)) {
@@ -294,14 +308,14 @@ KR_PLATFORM_API BOOL TranslateMessage(const MSG* lpMsg) {
         return FALSE;
     if (lpMsg->message == WM_KEYDOWN) {
         const char c = CharFromVirtualKey((UINT)lpMsg->wParam, tQueue.mods);
-        // The character is the next message the program sees, ahead of
-        // anything queued after the key (Windows keeps input behind posted
-        // messages, and WM_CHAR is posted).
-        if (c != 0 && tQueue.posted.size() < kQueueLimit) {
+        // WM_CHAR is posted, so it comes ahead of the input behind its key;
+        // lParam, repeat count included, is the key's: a held key's folded
+        // repeats type as many characters.
+        if (c != 0) {
             MSG m = *lpMsg;
             m.message = WM_CHAR;
             m.wParam = (WPARAM)(unsigned char)c;
-            tQueue.posted.push_front(m);
+            Post(m);
         }
     }
     return TRUE;

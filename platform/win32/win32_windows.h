@@ -66,11 +66,12 @@ void ForgetAllClasses();
 void ConnectHostEvents();
 // Removes every posted message for hwnd (the window is going away).
 void DropMessagesFor(HWND hwnd);
-// Number of posted messages waiting in the calling thread's queue.
+// Number of messages waiting in the calling thread's queue (both lanes).
 size_t PendingMessageCount();
 // Empties the calling thread's queue and clears its quit request.
 void ClearMessageQueue();
-// The posted-message bound of a queue.
+// The bound of each lane of a queue: posted messages, and input
+// (win32_input_lane.h).
 constexpr size_t kQueueLimit = 10000;
 
 // ---- painting (win32_paint.cpp) ----

@@ -53,11 +53,14 @@ TEST_F(Win32Keys, KeyMessagesCarryVirtualKeyAndScanCodeBits) {
         {kF12, VK_F1 + 11}, {kLeftShift, VK_SHIFT}, {kDelete, VK_DELETE},
     };
     for (const Case& c : cases) {
-        kr::testing::QueueKey(hwnd, c.dik, true);
-        kr::testing::QueueKey(hwnd, c.dik, true, /*repeat=*/true);
-        kr::testing::QueueKey(hwnd, c.dik, false);
+        // Each taken before the next comes, so the repeat stays a message
+        // of its own rather than joining the key down.
         MSG m[3];
-        for (MSG& one : m) ASSERT_TRUE(PeekMessageA(&one, nullptr, 0, 0, PM_REMOVE));
+        const bool down[3] = {true, true, false};
+        for (int i = 0; i < 3; ++i) {
+            kr::testing::QueueKey(hwnd, c.dik, down[i], /*repeat=*/i == 1);
+            ASSERT_TRUE(PeekMessageA(&m[i], nullptr, 0, 0, PM_REMOVE));
+        }
         const UINT kinds[3] = {WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP};
         // Bit 30: the key was down before; bit 31: released.
         const DWORD state[3] = {0, 1u << 30, (1u << 30) | (1u << 31)};
@@ -116,14 +119,89 @@ TEST_F(Win32Keys, TranslateAddsTheTypedCharacterRightAfterItsKeyDown) {
     }
 }
 
-TEST_F(Win32Keys, AutoRepeatTypesAgain) {
+// A script of key events and retrievals, and the key messages it must
+// give: A and B are keys going down (upper case) or up (lower case), r an
+// autorepeat of A, m a mouse move, and "." takes one message off the queue
+// (the rest are taken at the end). Messages read as the key's letter, the
+// repeat count, and ' for bit 30 (the key was down before): "A3 a'" is A
+// down with a count of 3, then its release.
+struct RepeatCase {
+    const char* script;
+    const char* messages;
+};
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.script; }
+
+class Win32Repeats : public kr::test::WindowTest,
+                     public ::testing::WithParamInterface<RepeatCase> {};
+
+std::string Describe(const MSG& m) {
+    if (m.message == WM_MOUSEMOVE) return "m";
+    const DWORD lp = (DWORD)m.lParam;
+    std::string s(1, (char)(m.wParam == 'A' ? 'A' : 'B'));
+    if (m.message == WM_KEYUP) s[0] = (char)(s[0] - 'A' + 'a');
+    if (m.message == WM_KEYDOWN) s += std::to_string(lp & 0xFFFF);
+    if (lp & (1u << 30)) s += "'";
+    return s;
+}
+
+TEST_P(Win32Repeats, AutorepeatJoinsTheKeyDownStillWaiting) {
+    HWND hwnd = ShownWindow();
+    std::string seen;
+    MSG m;
+    auto take = [&] {
+        if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) return false;
+        seen += (seen.empty() ? "" : " ") + Describe(m);
+        return true;
+    };
+    for (const char* p = GetParam().script; *p; ++p) {
+        switch (*p) {
+            case 'A': kr::testing::QueueKey(hwnd, kA, true); break;
+            case 'a': kr::testing::QueueKey(hwnd, kA, false); break;
+            case 'r': kr::testing::QueueKey(hwnd, kA, true, true); break;
+            case 'B': kr::testing::QueueKey(hwnd, kZ, true); break;
+            case 'b': kr::testing::QueueKey(hwnd, kZ, false); break;
+            case 'm': kr::testing::QueueMouseMove(hwnd, 5, 5); break;
+            case '.': ASSERT_TRUE(take()); break;
+        }
+    }
+    while (take()) {
+    }
+    EXPECT_EQ(seen, GetParam().messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, Win32Repeats,
+    ::testing::Values(
+        RepeatCase{"Arrra", "A4 a'"},          // held: one key down
+        RepeatCase{"A.rrr.ra", "A1 A3' A1' a'"},  // taken: the next starts anew
+        RepeatCase{"Amrr", "A3 m"},            // a move does not part them
+        RepeatCase{"ABrb", "A1 B1 A1' b'"},    // another key does
+        RepeatCase{"rr", "A2'"},               // no press seen: still folds
+        RepeatCase{"ArBbar", "A2 B1 b' a' A1'"}));
+
+TEST_F(Win32Keys, FoldedRepeatsCountUpToTheWordsLimit) {
+    HWND hwnd = ShownWindow();
+    kr::testing::QueueKey(hwnd, kA, true);
+    for (int i = 0; i < 70000; ++i) kr::testing::QueueKey(hwnd, kA, true, true);
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, (UINT)WM_KEYDOWN);
+    EXPECT_EQ((DWORD)m.lParam & 0xFFFF, 0xFFFFu);
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(Win32Keys, TranslateCarriesTheRepeatCountIntoTheCharacter) {
     HWND hwnd = ShownWindow();
     kr::testing::QueueKey(hwnd, kA, true);
     kr::testing::QueueKey(hwnd, kA, true, true);
     kr::testing::QueueKey(hwnd, kA, true, true);
     kr::testing::QueueKey(hwnd, kA, false);
     RunLoop();
-    EXPECT_EQ(TypedText(), "aaa");
+    // One WM_CHAR for the folded key down, counting all three.
+    EXPECT_EQ(TypedText(), "a");
+    const auto chars = Recorder::Of(WM_CHAR);
+    ASSERT_EQ(chars.size(), 1u);
+    EXPECT_EQ((DWORD)chars[0].lParam & 0xFFFF, 3u);
 }
 
 TEST_F(Win32Keys, TranslateReportsKeyMessagesOnly) {

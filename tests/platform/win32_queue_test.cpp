@@ -108,10 +108,6 @@ TEST_F(Win32Queue, PostsBeyondTheBoundFail) {
         ASSERT_TRUE(PostMessageA(hwnd, WM_USER, i, 0)) << i;
     EXPECT_FALSE(PostMessageA(hwnd, WM_USER, limit, 0));
     EXPECT_FALSE(PostMessageA(nullptr, WM_USER, limit, 0));
-    // Host events find no room either, and are lost rather than queued.
-    kr::testing::QueueClose(hwnd);
-    kr::testing::PumpHost();
-    EXPECT_EQ(kr::testing::PendingMessages(), limit);
     // One taken off makes room for one.
     MSG m;
     ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
@@ -122,6 +118,70 @@ TEST_F(Win32Queue, PostsBeyondTheBoundFail) {
     WPARAM last = 0;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) last = m.wParam;
     EXPECT_EQ(last, limit);
+}
+
+// What a game must hear of gets in whatever the game posted itself: the
+// close button and the window's moves and sizes, one of each kind waiting
+// per window, the newest.
+TEST_F(Win32Queue, CloseAndWindowStatesAreNeverDropped) {
+    HWND a = ShownWindow();
+    HWND b = ShownWindow();
+    const size_t limit = kr::testing::MessageQueueLimit();
+    for (size_t i = 0; i < limit; ++i) ASSERT_TRUE(PostMessageA(a, WM_USER, i, 0));
+    kr::testing::QueueClose(a);
+    kr::testing::QueueMove(a, 1, 2);
+    kr::testing::QueueClose(a);      // a second press of the button
+    kr::testing::QueueMove(a, 3, 4);  // the newest position wins
+    kr::testing::QueueClose(b);
+    kr::testing::PumpHost();
+    EXPECT_EQ(kr::testing::PendingMessages(), limit + 3);
+    std::vector<Seen> tail;
+    for (const Seen& s : TakeAll(nullptr, WM_MOVE, WM_CLOSE)) tail.push_back(s);
+    ASSERT_EQ(tail.size(), 3u);
+    EXPECT_EQ(tail[0].message, (UINT)WM_CLOSE);
+    EXPECT_EQ(tail[0].hwnd, a);
+    EXPECT_EQ(tail[1].message, (UINT)WM_MOVE);
+    EXPECT_EQ(tail[2].message, (UINT)WM_CLOSE);
+    EXPECT_EQ(tail[2].hwnd, b);
+    // Once one is taken, the next press of the button is heard again.
+    kr::testing::QueueClose(a);
+    kr::testing::PumpHost();
+    EXPECT_EQ(TakeAll(a, WM_CLOSE, WM_CLOSE).size(), 1u);
+}
+
+TEST_F(Win32Queue, WindowMovesKeepOnlyTheNewestPosition) {
+    HWND hwnd = ShownWindow();
+    kr::testing::QueueMove(hwnd, 10, 20);
+    kr::testing::QueueMove(hwnd, 30, 40);
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, (UINT)WM_MOVE);
+    EXPECT_EQ(LOWORD(m.lParam), 30);
+    EXPECT_EQ(HIWORD(m.lParam), 40);
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+// Posted messages come before input, as on Windows: the close button is
+// heard ahead of a backlog of keys, and so is what the game posts.
+TEST_F(Win32Queue, PostedMessagesAndTheQuitRequestComeAheadOfInput) {
+    HWND hwnd = ShownWindow();
+    for (int i = 0; i < 500; ++i) {
+        kr::testing::QueueKey(hwnd, 0x1E, true);
+        kr::testing::QueueKey(hwnd, 0x1E, false);
+    }
+    kr::testing::QueueClose(hwnd);
+    kr::testing::PumpHost();
+    PostMessageA(hwnd, WM_USER, 0, 0);
+    PostQuitMessage(0);
+    MSG m;
+    const UINT expected[] = {WM_CLOSE, WM_USER, WM_QUIT, WM_KEYDOWN, WM_KEYUP};
+    for (UINT message : expected) {
+        ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(m.message, message);
+    }
+    // Input for a window that goes goes with it.
+    DestroyWindow(hwnd);
+    EXPECT_EQ(kr::testing::PendingMessages(), 0u);
 }
 
 TEST_F(Win32Queue, QuitComesAfterPostedMessagesAndBeforePaint) {

@@ -56,10 +56,10 @@ void PumpHost();
 // ---- read-backs ----
 // The title the host window carries.
 std::string WindowTitle(HWND window);
-// Posted messages waiting in the calling thread's queue (WM_PAINT and
-// WM_QUIT are made up on retrieval and not counted).
+// Messages waiting in the calling thread's queue, posted and input alike
+// (WM_PAINT and WM_QUIT are made up on retrieval and not counted).
 size_t PendingMessages();
-// The bound on posted messages per queue.
+// The bound of each lane of a queue (posted messages, input).
 size_t MessageQueueLimit();
 // True while the window's client area is waiting to be painted.
 bool NeedsPaint(HWND window);
