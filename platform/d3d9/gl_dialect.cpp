@@ -14,11 +14,16 @@ namespace {
 #if KR_GL_ES
 PFNGLCLEARDEPTHFPROC sClearDepthf = nullptr;
 PFNGLDRAWBUFFERSPROC sDrawBuffers = nullptr;
+PFNGLPOLYGONMODEPROC sPolygonModeExt = nullptr;
 
 void ClearDepthAsFloat(GLdouble depth) { sClearDepthf((GLfloat)depth); }
 void DrawOneBuffer(GLenum buffer) { sDrawBuffers(1, &buffer); }
-// ES has no polygon modes and takes the last vertex: see the header.
+// The browser's extension knows lines and fill; a point mode draws solid.
+void PolygonModeByExtension(GLenum face, GLenum mode) {
+    sPolygonModeExt(face, mode == GL_LINE ? GL_LINE : GL_FILL);
+}
 void NoPolygonMode(GLenum, GLenum) {}
+// ES takes the last vertex: see the header.
 void NoProvokingVertex(GLenum) {}
 void NoFragDataLocation(GLuint, GLuint, const GLchar*) {}
 
@@ -37,11 +42,14 @@ void* ProcAddress(const char* name) {
             host::GLGetProcAddress("glClearDepthf"));
         sDrawBuffers = reinterpret_cast<PFNGLDRAWBUFFERSPROC>(
             host::GLGetProcAddress("glDrawBuffers"));
+        sPolygonModeExt = reinterpret_cast<PFNGLPOLYGONMODEPROC>(
+            host::GLGetProcAddress("glPolygonModeWEBGL"));
     }
     const StandIn standIns[] = {
         {"glClearDepth", sClearDepthf ? (void*)&ClearDepthAsFloat : nullptr},
         {"glDrawBuffer", sDrawBuffers ? (void*)&DrawOneBuffer : nullptr},
-        {"glPolygonMode", (void*)&NoPolygonMode},
+        {"glPolygonMode", sPolygonModeExt ? (void*)&PolygonModeByExtension
+                                          : (void*)&NoPolygonMode},
         {"glProvokingVertex", (void*)&NoProvokingVertex},
         {"glBindFragDataLocation", (void*)&NoFragDataLocation},
     };

@@ -18,7 +18,9 @@
  *   glClearDepth     glClearDepthf
  *   glDrawBuffer     glDrawBuffers with one buffer
  *   glBindFragDataLocation   nothing: a shader's one output is location 0
- *   glPolygonMode    none in ES: every fill mode draws solid
+ *   glPolygonMode    the browser's WEBGL_polygon_mode extension where it
+ *                    has it (wireframe; the point mode draws solid), else
+ *                    every fill mode draws solid
  *   glProvokingVertex  none in ES, which takes a triangle's last vertex:
  *                    batched flat triangles are listed from their second
  *                    vertex, (b, c, a), which keeps the winding and makes

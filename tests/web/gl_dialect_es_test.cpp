@@ -16,12 +16,14 @@ namespace {
 
 std::vector<float> sClearDepths;
 std::vector<GLenum> sDrawBuffers;
+std::vector<GLenum> sPolygonModes;
 GLenum sReadFormat = 0, sReadType = 0;
 
 void GL_APIENTRY FakeClearDepthf(GLfloat d) { sClearDepths.push_back(d); }
 void GL_APIENTRY FakeDrawBuffers(GLsizei n, const GLenum* bufs) {
     sDrawBuffers.assign(bufs, bufs + n);
 }
+void FakePolygonModeWebgl(GLenum, GLenum mode) { sPolygonModes.push_back(mode); }
 void GL_APIENTRY FakePixelStorei(GLenum, GLint) {}
 // Two pixels as a framebuffer holds them: R G B A bytes.
 void GL_APIENTRY FakeReadPixels(GLint, GLint, GLsizei w, GLsizei h, GLenum format,
@@ -39,6 +41,7 @@ namespace kr::host {
 void* GLGetProcAddress(const char* name) {
     if (strcmp(name, "glClearDepthf") == 0) return (void*)&FakeClearDepthf;
     if (strcmp(name, "glDrawBuffers") == 0) return (void*)&FakeDrawBuffers;
+    if (strcmp(name, "glPolygonModeWEBGL") == 0) return (void*)&FakePolygonModeWebgl;
     return nullptr;
 }
 }  // namespace kr::host
@@ -58,8 +61,16 @@ TEST(GlDialectEs, DesktopNamesReachTheirEsEquivalents) {
     drawBuffer(GL_BACK);
     EXPECT_EQ(sDrawBuffers, std::vector<GLenum>{GL_BACK});
 
+    // Fill modes through the browser's extension, which has no point mode.
+    auto polygonMode = reinterpret_cast<PFNGLPOLYGONMODEPROC>(ProcAddress("glPolygonMode"));
+    ASSERT_NE(polygonMode, nullptr);
+    polygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    polygonMode(GL_FRONT_AND_BACK, GL_POINT);
+    polygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    EXPECT_EQ(sPolygonModes, (std::vector<GLenum>{GL_LINE, GL_FILL, GL_FILL}));
+
     // What ES cannot do is there, and does nothing.
-    for (const char* name : {"glPolygonMode", "glProvokingVertex", "glBindFragDataLocation"})
+    for (const char* name : {"glProvokingVertex", "glBindFragDataLocation"})
         EXPECT_NE(ProcAddress(name), nullptr) << name;
     // Everything else is the browser's own, missing ones missing.
     EXPECT_EQ(ProcAddress("glClipControl"), nullptr);

@@ -12,8 +12,10 @@
  *
  * Depends on emscripten's html5.h. Does not read events (web_events.cpp).
  */
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
+#include <string.h>
 
 #include "host/host_internal.h"
 
@@ -32,6 +34,14 @@ Window* sWindow = nullptr;
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE Handle(GLContext* context) {
     return (EMSCRIPTEN_WEBGL_CONTEXT_HANDLE)(intptr_t)context;
 }
+
+// WebGL 2 draws lines for triangles only through the WEBGL_polygon_mode
+// extension (lines and fill; it has no point mode). Does nothing where the
+// browser lacks it.
+EM_JS(void, PolygonModeWebgl, (unsigned face, unsigned mode), {
+    var ext = GLctx && GLctx.getExtension("WEBGL_polygon_mode");
+    if (ext) ext.polygonModeWEBGL(face, mode);
+});
 
 }  // namespace
 
@@ -141,7 +151,11 @@ bool MakeCurrent(Window* window, GLContext* context) {
            EMSCRIPTEN_RESULT_SUCCESS;
 }
 
+// The core entry points, and the polygon-mode extension's under its
+// extension name.
 void* GLGetProcAddress(const char* name) {
+    if (strcmp(name, "glPolygonModeWEBGL") == 0)
+        return reinterpret_cast<void*>(&PolygonModeWebgl);
     return emscripten_webgl_get_proc_address(name);
 }
 
