@@ -6,10 +6,14 @@
 #include "KRGraphics.h"
 #include "graphics/gfx_support.h"
 #include "support/child.h"
+#include "support/device_states.h"
 #include "testing/device.h"
 
 using kr::test::InFreshProcess;
+using kr::test::RenderState;
 using kr::test::RunInChild;
+using kr::test::SamplerState;
+using kr::test::StageState;
 
 namespace {
 
@@ -17,22 +21,6 @@ void ExpectSameMatrix(const D3DMATRIX& actual, const D3DMATRIX& expected) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(actual.m[r][c], expected.m[r][c]) << r << "," << c;
-}
-
-DWORD RenderState(D3DRENDERSTATETYPE state) {
-    DWORD value = 0xDEADBEEF;
-    gKRD3DDevice->GetRenderState(state, &value);
-    return value;
-}
-DWORD StageState(D3DTEXTURESTAGESTATETYPE state) {
-    DWORD value = 0xDEADBEEF;
-    gKRD3DDevice->GetTextureStageState(0, state, &value);
-    return value;
-}
-DWORD SamplerState(D3DSAMPLERSTATETYPE state) {
-    DWORD value = 0xDEADBEEF;
-    gKRD3DDevice->GetSamplerState(0, state, &value);
-    return value;
 }
 
 }  // namespace

@@ -15,42 +15,16 @@ if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
   exit 77
 fi
 
-work=$(mktemp -d)
-probe_pid=
-cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# To standard error: wait_for runs inside $(...).
-fail() {
-  { echo "FAIL: $*"; echo "---- probe output ----"; tr -d '\r' <"$work/out"; } >&2
-  exit 1
-}
-text() { tr -d '\r' <"$work/out"; }
-lines() { text | wc -l; }
-# Waits until a line after line $2 is "<frame> $1"; prints the frame.
-wait_for() {
-  local pattern=$1 after=${2:-0} found
-  for _ in $(seq 400); do
-    found=$(text | tail -n +"$((after + 1))" | grep -m 1 -xE -- "[0-9]+ ($pattern)" || true)
-    if [ -n "$found" ]; then
-      echo "${found%% *}"
-      return 0
-    fi
-    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early"
-    sleep 0.05
-  done
-  fail "no line '$pattern' from the probe"
-}
-
-: >"$work/out"
-(cd "$work" && exec "$wine" "$probe" 100000 60) >"$work/out" 2>"$work/err" &
+# The session's helpers (wait_for, lines, fail, cleanup) without its own X
+# server: the probe runs under Wine on $DISPLAY, its "\r\n" lines made
+# plain as they come.
+. "$(dirname "$0")/../e2e/keyboard_session.sh"
+: >"$work/probe.out"
+(cd "$work" && exec "$wine" "$probe" 100000 60) \
+  > >(stdbuf -oL tr -d '\r' >"$work/probe.out") 2>"$work/probe.err" &
 probe_pid=$!
 for _ in $(seq 400); do
-  text | grep -qx ready && break
+  grep -qx ready "$work/probe.out" && break
   kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early"
   sleep 0.05
 done
@@ -77,7 +51,7 @@ for pair in a:1E Escape:01 space:39 Return:1C Left:CB Next:D1 Delete:D3 \
   expected+=("T $code" "R $code")
 done
 sleep 0.5  # some 30 more frames: a key reported twice would show by now
-seen=$(text | tail -n +"$((typed_from + 1))" | grep -E '^[0-9]+ [TR] ' | cut -d ' ' -f 2-)
+seen=$(reports "$typed_from")
 want=$(printf '%s\n' "${expected[@]}")
 [ "$seen" = "$want" ] || fail "typed keys: expected
 $want

@@ -13,7 +13,12 @@
 #include "KRGraphics.h"
 #include "KRSystem.h"
 #include "graphics/KRGraphicsState.h"
+#include "support/device_states.h"
 #include "system/KRSystemState.h"
+
+using kr::test::RenderState;
+using kr::test::SamplerState;
+using kr::test::StageState;
 
 namespace {
 
@@ -80,24 +85,6 @@ Frame DrawFrame(Draw draw) {
     gKRD3DDevice->BeginScene();
     KRSysFrameEnd();
     return frame;
-}
-
-DWORD RenderState(D3DRENDERSTATETYPE state) {
-    DWORD value = 0xDEADBEEF;
-    gKRD3DDevice->GetRenderState(state, &value);
-    return value;
-}
-
-DWORD StageState(D3DTEXTURESTAGESTATETYPE state) {
-    DWORD value = 0xDEADBEEF;
-    gKRD3DDevice->GetTextureStageState(0, state, &value);
-    return value;
-}
-
-DWORD SamplerState(D3DSAMPLERSTATETYPE state) {
-    DWORD value = 0xDEADBEEF;
-    gKRD3DDevice->GetSamplerState(0, state, &value);
-    return value;
 }
 
 }  // namespace
