@@ -2,8 +2,8 @@
 # CMakeLists.txt when the compiler is emscripten): our stand-ins with the
 # browser host (platform/host/web, html5.h) in place of SDL, the device on
 # WebGL 2, the image libraries built for wasm from Debian's sources
-# (web/build-libs.sh, given as KRONDEL_WEB_LIBS), and one static library
-# that a game links into its page. scripts/web drives it.
+# (web/build-libs.sh, given as KRONDEL_WEB_LIBS), and the library's static
+# areas linked straight into the game's page. scripts/web drives it.
 
 set(KR_PLATFORM_NAME web)
 set(KR_STAND_INS ON)
