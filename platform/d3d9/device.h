@@ -23,7 +23,8 @@
  * state: batched vertices are already converted.)
  *
  * The implementation is split by concern: device.cpp (creation, lifetime,
- * back buffer, Clear, scene, Present), device_states.cpp (state tables,
+ * back buffer, scene, Present), device_clear.cpp (Clear), device_warmup.cpp
+ * (the variants built at creation), device_states.cpp (state tables,
  * defaults, getters and setters), device_gl_state.cpp (Direct3D states to
  * OpenGL), device_draw.cpp (vertex data, batching, draws, capture).
  *
@@ -250,6 +251,7 @@ private:
     void SetGLDepthWrite(bool write);
     void ClearRects(DWORD count, const D3DRECT* rects, GLbitfield bits);
     void ResolveDepthClear();
+    void PrepareDepthClear(float depth);
     // Before a draw reaches OpenGL with state s: a pending depth clear is
     // done if the draw tests depth.
     void BeforeDraw(const DrawState& s);

@@ -285,12 +285,6 @@ void Device::DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte) {
     ++glDrawCalls_;
 }
 
-void Device::BeforeDraw(const DrawState& s) {
-    if (!depthClearPending_ || !depth_ || s.depth.enable == D3DZB_FALSE) return;
-    if (dirty_ & kDirtyFramebuffer) ApplyFramebuffer();
-    ResolveDepthClear();
-}
-
 // The texture is no longer bound (it would be held), but the batch or the
 // OpenGL state may still name it: send what uses it, and let no later
 // texture at the same address pass for it.
