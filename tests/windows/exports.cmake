@@ -8,3 +8,6 @@ set_tests_properties(package.exports PROPERTIES
 add_test(NAME package.shared_addresses
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/shared_addresses.sh ${CMAKE_OBJDUMP}
                  $<TARGET_FILE:Krondel>)
+add_test(NAME package.dll_imports
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/dll_imports.sh ${CMAKE_OBJDUMP}
+                 $<TARGET_FILE:Krondel>)
