@@ -162,7 +162,9 @@ ChildResult Spawn(const std::string& test, int index, const char* replayPath) {
     startup.hStdOutput = writeEnd;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
 
-    std::string command = std::string("\"") + self + "\" --gtest_filter=" + test;
+    // The parent may be running a disabled test (asked to); so does the child.
+    std::string command = std::string("\"") + self + "\" --gtest_filter=" +
+                          test + " --gtest_also_run_disabled_tests";
     std::vector<char> commandLine(command.begin(), command.end());
     commandLine.push_back('\0');
     SetEnvironmentVariableA(INDEX_VARIABLE, std::to_string(index).c_str());
