@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 
 #include "KRFrameRateController.h"
+#include "KRGraphics.h"
 #include "KRInput.h"
 #include "KRSystem.h"
 #include "host/host_internal.h"
@@ -19,6 +20,9 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 double sMarkerSeen = 0;  // when the flood's last key went down
+// A second of frames before measuring: start-up's own traffic (focus,
+// exposure) has settled by then.
+constexpr int kWarmUpFrames = 60;
 
 // Starts the game with its window focused and active; false on failure.
 bool StartGame() {
@@ -46,26 +50,36 @@ bool StartGame() {
 
 }  // namespace
 
-std::vector<double> KrondelIdlePump(int calls) {
+std::vector<double> KrondelIdlePump(int frames) {
     if (!StartGame()) return {};
-    const double start = Now();
-    for (int i = 0; i < calls; ++i) KRSysUpdate();
-    return {(Now() - start) / calls};
+    KRFrameRateControllerInit(60);
+    // KRSysFrameEnd's own steps, with its message step timed: the pump
+    // right after the frame's wait, as every frame meets it.
+    std::vector<double> costs;
+    for (int frame = 0; frame < kWarmUpFrames + frames; ++frame) {
+        KRSysFrameStart();
+        KRInputUpdate();
+        KRGfxEnd();
+        KRFrameRateControllerEnd();
+        const double start = Now();
+        KRSysUpdate();
+        if (frame >= kWarmUpFrames) costs.push_back(Now() - start);
+    }
+    return costs;
 }
 
 std::vector<double> KrondelLoopIntervals(int frames) {
     if (!StartGame()) return {};
     KRFrameRateControllerInit(60);
+    // The library's own start-to-start times: each frame end publishes the
+    // interval between the last two frame starts its counter saw.
     std::vector<double> intervals;
     intervals.reserve((size_t)frames);
-    double previous = Now();
-    for (int frame = 0; frame <= frames; ++frame) {
-        const double start = Now();
-        if (frame > 0) intervals.push_back(start - previous);
-        previous = start;
+    for (int frame = 0; frame < kWarmUpFrames + frames + 1; ++frame) {
         KRSysFrameStart();
         KRInputUpdate();
         KRSysFrameEnd();
+        if (frame > kWarmUpFrames) intervals.push_back(gKRFrameTime);
     }
     return intervals;
 }

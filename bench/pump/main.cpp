@@ -3,8 +3,10 @@
  * set, e.g. under xvfb-run -a), each measured in a child process of its
  * own:
  *
- *   BM_IdlePump/{Krondel,SDL}          one pump with nothing pending:
- *                                      KRSysUpdate, and SDL_PollEvent alone
+ *   BM_IdlePump/{Krondel,SDL}          one pump with nothing pending, right
+ *                                      after a 60 fps frame's wait, over 600
+ *                                      frames (median, p99, max): KRSysUpdate,
+ *                                      and SDL_PollEvent alone
  *   BM_Loop60/Krondel                  601 frames of a 60 fps game loop:
  *                                      start-to-start error against 1/60 s
  *                                      (median, p99, max), pump included
@@ -26,7 +28,7 @@
 
 namespace {
 
-constexpr int kIdleCalls = 20000;
+constexpr int kIdleFrames = 600;
 constexpr int kLoopFrames = 600;
 const long kBacklogs[] = {1000, 10000, 40000};
 
@@ -37,15 +39,26 @@ bool Run(benchmark::State& state, const std::function<std::vector<double>()>& bo
     return !out->empty();
 }
 
+// Median, 99th percentile and maximum of the values, into counters named
+// <prefix>_median_us and so on (the values are seconds).
+void Percentiles(benchmark::State& state, const char* prefix, std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const std::string p = prefix;
+    state.counters[p + "_median_us"] = (values[(n - 1) / 2] + values[n / 2]) / 2 * 1e6;
+    state.counters[p + "_p99_us"] = values[(size_t)std::ceil(0.99 * n) - 1] * 1e6;
+    state.counters[p + "_max_us"] = values[n - 1] * 1e6;
+}
+
 void IdlePump(benchmark::State& state, bool krondel) {
     for (auto _ : state) {
         std::vector<double> v;
         if (!Run(state, [&] {
-                return krondel ? pump::KrondelIdlePump(kIdleCalls)
-                               : pump::SdlIdlePump(kIdleCalls);
+                return krondel ? pump::KrondelIdlePump(kIdleFrames)
+                               : pump::SdlIdlePump(kIdleFrames);
             }, &v))
             return;
-        state.counters["us_per_call"] = v[0] * 1e6;
+        Percentiles(state, "call", v);
     }
 }
 
@@ -54,13 +67,8 @@ void Loop60(benchmark::State& state) {
         std::vector<double> v;
         if (!Run(state, [] { return pump::KrondelLoopIntervals(kLoopFrames); }, &v))
             return;
-        std::vector<double> errors;
-        for (double interval : v) errors.push_back(std::fabs(interval - 1.0 / 60.0) * 1e6);
-        std::sort(errors.begin(), errors.end());
-        const size_t n = errors.size();
-        state.counters["err_median_us"] = (errors[(n - 1) / 2] + errors[n / 2]) / 2;
-        state.counters["err_p99_us"] = errors[(size_t)std::ceil(0.99 * n) - 1];
-        state.counters["err_max_us"] = errors[n - 1];
+        for (double& interval : v) interval = std::fabs(interval - 1.0 / 60.0);
+        Percentiles(state, "err", v);
     }
 }
 

@@ -47,10 +47,13 @@ double SendKeyFlood(long events);
 
 // ---- what is measured ----
 // Results are in seconds.
-// The library's pump, or plain SDL, with nothing pending: seconds a call.
-std::vector<double> KrondelIdlePump(int calls);
-std::vector<double> SdlIdlePump(int calls);
-// A 60 fps Krondel loop: every start-to-start interval.
+// The library's message step (KRSysUpdate), or plain SDL's SDL_PollEvent,
+// with nothing pending, right after each frame's wait: its time, frame by
+// frame.
+std::vector<double> KrondelIdlePump(int frames);
+std::vector<double> SdlIdlePump(int frames);
+// A 60 fps Krondel loop: every start-to-start interval, as the library's
+// frame-rate controller measures it (gKRFrameTime).
 std::vector<double> KrondelLoopIntervals(int frames);
 // A 60 fps loop meeting a backlog of key events: {longest frame, drain},
 // drain negative when F12 never arrived.

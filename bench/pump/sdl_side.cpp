@@ -40,14 +40,20 @@ SDL_Window* StartWindow() {
 
 }  // namespace
 
-std::vector<double> SdlIdlePump(int calls) {
+std::vector<double> SdlIdlePump(int frames) {
     if (StartWindow() == nullptr) return {};
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    // One poll right after each frame's spin, as a game's loop meets it.
+    std::vector<double> costs;
+    double deadline = Now();
+    for (int frame = 0; frame < 60 + frames; ++frame) {
+        deadline += kFrame;
+        SpinUntil(deadline);
+        const double start = Now();
+        SDL_Event e;
+        SDL_PollEvent(&e);
+        if (frame >= 60) costs.push_back(Now() - start);
     }
-    const double start = Now();
-    for (int i = 0; i < calls; ++i) SDL_PollEvent(&e);
-    return {(Now() - start) / calls};
+    return costs;
 }
 
 std::vector<double> SdlBacklog(long events) {

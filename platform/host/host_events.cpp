@@ -189,8 +189,7 @@ void SetEventSink(EventSink sink, void* user) {
 void InjectEvent(const Event& event) { sInjected.push_back(event); }
 
 void Pump() {
-    // Video is started with SDL_VideoInit, which SDL_WasInit does not see.
-    if (VideoDriverName()[0] != '\0') {
+    if (VideoReady()) {
         StartCollecting();
         // A second round brings in the held keys a focus gain asked for.
         for (int round = 0; round < 2; ++round) {

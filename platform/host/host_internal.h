@@ -21,6 +21,8 @@ struct Window {
 
 // The window with this SDL id, or null.
 Window* FindWindow(Uint32 sdlWindowId);
+// Whether video is up, without asking SDL (the pump asks every frame).
+bool VideoReady();
 
 // ---- keyboard state, shared by the event pump and ReadKeys ----
 // The set-1 scan code (extended keys with 0x80) of an SDL scancode, or 0

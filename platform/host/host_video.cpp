@@ -63,6 +63,8 @@ bool VideoInit() {
     return true;
 }
 
+bool VideoReady() { return sVideo == VideoState::kReady; }
+
 const char* VideoDriverName() {
     if (sVideo != VideoState::kReady) return "";
     const char* name = SDL_GetCurrentVideoDriver();

@@ -24,9 +24,11 @@
  *
  * With nothing from the server in Xlib's queue or on the socket, SDL's
  * pump would only make its four failing reads (some 20 us right after the
- * frame's wait, most of a 60 fps frame's error): the pump skips it, but
- * pumps in full at least every kFullPumpInterval (SDL keeps the screen
- * saver off there) and for kSettleTime after any traffic.
+ * frame's wait, most of a 60 fps frame's error): the pump skips it and
+ * looks at the socket once. It pumps in full for kSettleTime after any
+ * traffic, and at least every kFullPumpInterval: rarely enough to stay out
+ * of a 60 fps loop's 99th percentile, often enough for SDL to keep the
+ * screen saver off (it nudges the server every 30 s while pumped).
  *
  * Depends on SDL (the X display it uses, and libX11, which SDL's driver has
  * loaded: no link-time dependency) and Xlib's headers. Does nothing under
@@ -48,15 +50,14 @@ namespace kr::host {
 
 namespace {
 
-constexpr double kFullPumpInterval = 2.0;  // seconds
-constexpr double kSettleTime = 0.25;       // seconds
+constexpr double kFullPumpInterval = 10.0;  // seconds
+constexpr double kSettleTime = 0.25;  // seconds
 
 struct Xlib {
     int (*eventsQueued)(Display*, int);
     Bool (*checkIfEvent)(Display*, XEvent*, Bool (*)(Display*, XEvent*, XPointer),
                          XPointer);
     Atom (*internAtom)(Display*, const char*, Bool);
-    int (*connectionNumber)(Display*);
     Bool (*getDetectableAutoRepeat)(Display*, Bool*);
 };
 
@@ -85,12 +86,10 @@ bool LoadXlib() {
         SDL_LoadFunction(lib, "XCheckIfEvent"));
     sX.internAtom = reinterpret_cast<decltype(sX.internAtom)>(
         SDL_LoadFunction(lib, "XInternAtom"));
-    sX.connectionNumber = reinterpret_cast<decltype(sX.connectionNumber)>(
-        SDL_LoadFunction(lib, "XConnectionNumber"));
     sX.getDetectableAutoRepeat = reinterpret_cast<decltype(sX.getDetectableAutoRepeat)>(
         SDL_LoadFunction(lib, "XkbGetDetectableAutoRepeat"));
     return sX.eventsQueued && sX.checkIfEvent && sX.internAtom &&
-           sX.connectionNumber && sX.getDetectableAutoRepeat;
+           sX.getDetectableAutoRepeat;
 }
 
 // The first X event SDL dispatches names its display.
@@ -150,11 +149,13 @@ bool X11PumpDue() {
     const double now = Now();
     // Xlib moves the events xcb reads along with a reply into its own
     // queue before it returns the reply, so its queue and the socket are
-    // all there is to look at.
+    // all there is to look at. QLength and ConnectionNumber read the
+    // display as it stands, without Xlib's lock: the display is used on
+    // this thread only.
     bool due = now - sLastFullPump >= kFullPumpInterval || now - sLastTraffic < kSettleTime ||
-               sX.eventsQueued(sDisplay, QueuedAlready) > 0;
+               QLength(sDisplay) > 0;
     if (!due) {
-        pollfd socket = {sX.connectionNumber(sDisplay), POLLIN, 0};
+        pollfd socket = {ConnectionNumber(sDisplay), POLLIN, 0};
         due = poll(&socket, 1, 0) > 0;
     }
     if (due) sLastFullPump = now;
