@@ -9,17 +9,21 @@
  *   ready                    start-up done, the loop runs
  *   active <0|1>             gKRSysAppActive changed
  *   close <time>             WM_CLOSE arrived
- *   down <n>                 keys the keyboard read down in the frame after
- *                            WM_CLOSE (while the window is still active)
+ *   down <n>                 keys the keyboard read down, in each frame
+ *                            after WM_CLOSE until the window goes (while it
+ *                            is still active)
  *   destroyed <time>         WM_DESTROY arrived: the game destroyed its
- *                            window in that frame, as a game ends its loop
- *   messages <downs> <ups> <repeats>
- *                            WM_KEYDOWN, WM_KEYUP handled, and the repeats
- *                            their repeat counts carried beyond the first
+ *                            window, as a game ends its loop
+ *   keys <downs> <ups> <repeats>
+ *                            WM_KEYDOWN, WM_KEYUP handled so far, and the
+ *                            repeats their repeat counts carried beyond the
+ *                            first; after each frame that changed them
  *   longest <ms>             the longest start-to-start frame
  *
- * Usage: pump_probe <frame rate> [seconds]  (ends by itself after that
- * long, 60 s by default, or once its window is destroyed).
+ * Usage: pump_probe <frame rate> [seconds [linger]]  (ends by itself after
+ * that long, 60 s by default, or once its window is destroyed; it destroys
+ * its window `linger` frames after the first that follows WM_CLOSE, 0 by
+ * default).
  */
 #include <Krondel.h>
 
@@ -57,8 +61,10 @@ static LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam,
 int main(int argc, char** argv) {
     const int rate = argc > 1 ? atoi(argv[1]) : 60;
     const double seconds = argc > 2 ? atof(argv[2]) : 60.0;
+    int linger = argc > 3 ? atoi(argv[3]) : 0;
     double start, previous, longest = 0;
     int lastActive = -1;
+    long printed = 0;
 
     setvbuf(stdout, NULL, _IOLBF, 0);
     if (rate <= 0 || !KRSysInit(GetModuleHandleA(NULL), SW_SHOW, 320, 240, ProbeProc)) {
@@ -84,12 +90,17 @@ int main(int argc, char** argv) {
             int key, down = 0;
             for (key = 0; key < 256; ++key) down += KRInputCheckCurr((uint32_t)key);
             printf("down %d\n", down);
-            DestroyWindow(KRSysGetWindowHandle());
-            break;
+            if (linger-- <= 0) {
+                DestroyWindow(KRSysGetWindowHandle());
+                break;
+            }
         }
         KRSysFrameEnd();
+        if (sDowns + sUps + sRepeats != printed) {
+            printed = sDowns + sUps + sRepeats;
+            printf("keys %ld %ld %ld\n", sDowns, sUps, sRepeats);
+        }
     }
-    printf("messages %ld %ld %ld\n", sDowns, sUps, sRepeats);
     printf("longest %.1f\n", longest * 1e3);
     KRSysExit();
     return 0;

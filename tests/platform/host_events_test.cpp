@@ -1,13 +1,15 @@
 // The host's event pump: injected events reach the one sink in order, key
 // events update the key state first, and a sink that injects cannot keep a
-// pump going.
+// pump going; SDL's own events all arrive, however many, with repeats and
+// releases as the pump itself has seen the keys.
 #include <gtest/gtest.h>
 
 #include <string.h>
 
+#include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "host/host_internal.h"
 #include "testing/keys.h"
 #include "testing/window.h"
 
@@ -109,6 +111,88 @@ TEST_F(HostEvents, TextIsCarriedWhole) {
     kr::host::Pump();
     ASSERT_EQ(sDelivered.size(), 1u);
     EXPECT_STREQ(sDelivered[0].event.text, "héllo");
+}
+
+// SDL's events as SDL makes them: pushed into SDL, read by the next pump.
+void PushSdlKey(bool down, bool repeat, SDL_Scancode scancode = SDL_SCANCODE_A) {
+    SDL_Event e = {};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = scancode;
+    ASSERT_GE(SDL_PushEvent(&e), 0);  // 0: taken by the pump's filter
+}
+
+class HostSdlEvents : public HostEvents {
+protected:
+    void SetUp() override {
+        HostEvents::SetUp();
+        ASSERT_TRUE(kr::host::VideoInit());
+        kr::host::Pump();  // whatever start-up left
+        sDelivered.clear();
+    }
+};
+
+// SDL's own queue holds 65,535 events and refuses the rest; the pump takes
+// them as SDL makes them, so a burst larger than that loses nothing.
+TEST_F(HostSdlEvents, ABurstBeyondSdlsQueueArrivesWhole) {
+    constexpr int kTaps = 40000;
+    for (int i = 0; i < kTaps; ++i) {
+        PushSdlKey(true, false);
+        PushSdlKey(false, false);
+    }
+    kr::host::Pump();
+    ASSERT_EQ(sDelivered.size(), 2u * kTaps);
+    for (size_t i = 0; i < sDelivered.size(); ++i)
+        ASSERT_EQ(sDelivered[i].event.type, i % 2 ? Event::kKeyUp : Event::kKeyDown) << i;
+}
+
+// SDL's key state is no guide under X (it never hears of the releases the
+// pump takes over, and its focus changes release keys it alone counts as
+// held): repeats and releases follow what the pump has reported. Scripts:
+// d a press SDL calls new, D one it calls a repeat, u a release, f the
+// focus leaving; delivered: d a press, D a repeat, u a release, f.
+TEST_F(HostSdlEvents, RepeatsAndReleasesFollowWhatThePumpReported) {
+    struct Case {
+        const char* sdl;
+        const char* delivered;
+    } const cases[] = {
+        {"D", "d"},        // SDL still counts a released key as held
+        {"dd", "dD"},      // a press of a key already down repeats it
+        {"u", ""},         // a release of a key not down is not one
+        {"dDu", "dDu"},
+        {"duf", "duf"},
+        {"dfu", "df"},     // the focus loss released it already
+        {"dfD", "dfd"},
+    };
+    for (const Case& c : cases) {
+        kr::testing::ClearKeys();
+        sDelivered.clear();
+        for (const char* p = c.sdl; *p; ++p) {
+            if (*p == 'f') {
+                SDL_Event e = {};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+                ASSERT_GE(SDL_PushEvent(&e), 0);  // 0: taken by the pump's filter
+            } else {
+                PushSdlKey(*p != 'u', *p == 'D');
+            }
+        }
+        kr::host::Pump();
+        std::string delivered;
+        for (const Delivered& d : sDelivered) {
+            switch (d.event.type) {
+                case Event::kKeyDown: delivered += d.event.repeat ? 'D' : 'd'; break;
+                case Event::kKeyUp: delivered += 'u'; break;
+                case Event::kFocusLost: delivered += 'f'; break;
+                default: break;
+            }
+        }
+        EXPECT_EQ(delivered, c.delivered) << c.sdl;
+        // Leave no key down for the next case.
+        PushSdlKey(false, false);
+        kr::host::Pump();
+    }
 }
 
 }  // namespace
