@@ -20,11 +20,22 @@
  *   SW_SHOWNA; later focus changes come from the host.
  * - A window keeps the procedure of its class as it was at creation;
  *   unregistering the class leaves live windows working.
- * - One FIFO message queue per thread, bounded at 10,000 posted messages; a
- *   post beyond fails. WM_PAINT is synthesised when the queue is empty and
- *   the window is invalid; mouse moves are coalesced. Host events are read
- *   into the queue whenever the host is pumped (PeekMessageA, and the
- *   keyboard's GetDeviceState).
+ * - One message queue per thread, in two FIFO lanes as on Windows: posted
+ *   messages (PostMessageA, WM_CHAR, and the host's WM_CLOSE, WM_MOVE and
+ *   WM_SIZE) and input (keys and mouse from the host). PeekMessageA takes
+ *   posted messages first, then WM_QUIT, then input, then WM_PAINT (made up
+ *   when a window is invalid): the close button is heard ahead of any
+ *   backlog of keys. Each lane holds 10,000 messages. A PostMessageA beyond
+ *   fails; the close request and window states are never dropped (one of
+ *   each per window waits, the newest). When input is full a press is
+ *   dropped together with its release, and a release whose press was
+ *   queued always gets in (at most one per key and button beyond the
+ *   bound). An autorepeat joins the WM_KEYDOWN of its key still waiting at
+ *   the end of the input lane (repeat count in lParam bits 0-15, mouse
+ *   moves in between ignored), and TranslateMessage's WM_CHAR carries that
+ *   count; mouse moves replace the one waiting. Host events are read into
+ *   the queue whenever the host is pumped (PeekMessageA, and the keyboard's
+ *   GetDeviceState).
  * - Sent, not posted: WM_CREATE inside CreateWindowExA, WM_ACTIVATE on a focus
  *   change (WA_ACTIVE / WA_INACTIVE, minimised flag in the high word),
  *   WM_DESTROY inside DestroyWindow.
