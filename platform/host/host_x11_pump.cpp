@@ -8,7 +8,7 @@
  * (its test for autorepeat), with an XCheckIfEvent whose predicate never
  * matches: every release walks the whole queue. Under a backlog of n key
  * events that is n^2 / 2 steps (a 40,000-event flood froze the pump for
- * two seconds), and a flood's releases that do meet a later press of their
+ * nearly two seconds), and a flood's releases that do meet a later press of their
  * key are taken for autorepeat and never reported. With detectable
  * autorepeat (SDL asks X for it; every XKB server has it) X sends no
  * releases for autorepeat at all, so the test only costs. So before SDL
@@ -23,16 +23,17 @@
  * or waits ahead of it); the set-1 code is the press's.
  *
  * With nothing from the server in Xlib's queue or on the socket, SDL's
- * pump would only make its four failing reads (some 20 us right after the
- * frame's wait, most of a 60 fps frame's error): the pump skips it and
- * looks at the socket once. It pumps in full for kSettleTime after any
+ * pump would only make its four failing reads (30 us and more right after
+ * a frame's wait under Xvfb, most of a 60 fps frame's error): the pump
+ * skips it and looks at the socket once. It pumps in full for kSettleTime after any
  * traffic, and at least every kFullPumpInterval: rarely enough to stay out
  * of a 60 fps loop's 99th percentile, often enough for SDL to keep the
  * screen saver off (it nudges the server every 30 s while pumped).
  *
  * Depends on SDL (the X display it uses, and libX11, which SDL's driver has
  * loaded: no link-time dependency) and Xlib's headers. Does nothing under
- * other drivers or when the server lacks detectable autorepeat.
+ * other drivers, and takes no release over from a server without
+ * detectable autorepeat (SDL's test is needed there).
  */
 #include <poll.h>
 #include <string.h>
@@ -54,7 +55,6 @@ constexpr double kFullPumpInterval = 10.0;  // seconds
 constexpr double kSettleTime = 0.25;  // seconds
 
 struct Xlib {
-    int (*eventsQueued)(Display*, int);
     Bool (*checkIfEvent)(Display*, XEvent*, Bool (*)(Display*, XEvent*, XPointer),
                          XPointer);
     Atom (*internAtom)(Display*, const char*, Bool);
@@ -80,16 +80,13 @@ double Now() {
 bool LoadXlib() {
     void* lib = SDL_LoadObject("libX11.so.6");
     if (!lib) return false;
-    sX.eventsQueued = reinterpret_cast<decltype(sX.eventsQueued)>(
-        SDL_LoadFunction(lib, "XEventsQueued"));
     sX.checkIfEvent = reinterpret_cast<decltype(sX.checkIfEvent)>(
         SDL_LoadFunction(lib, "XCheckIfEvent"));
     sX.internAtom = reinterpret_cast<decltype(sX.internAtom)>(
         SDL_LoadFunction(lib, "XInternAtom"));
     sX.getDetectableAutoRepeat = reinterpret_cast<decltype(sX.getDetectableAutoRepeat)>(
         SDL_LoadFunction(lib, "XkbGetDetectableAutoRepeat"));
-    return sX.eventsQueued && sX.checkIfEvent && sX.internAtom &&
-           sX.getDetectableAutoRepeat;
+    return sX.checkIfEvent && sX.internAtom && sX.getDetectableAutoRepeat;
 }
 
 // The first X event SDL dispatches names its display.
@@ -139,7 +136,7 @@ void HidePass() {
     memset(&walk, 0, sizeof walk);
     XEvent unused;
     sX.checkIfEvent(sDisplay, &unused, HideRelease, reinterpret_cast<XPointer>(&walk));
-    sExpectedQueue = sX.eventsQueued(sDisplay, QueuedAlready);
+    sExpectedQueue = QLength(sDisplay);
 }
 
 }  // namespace
@@ -163,7 +160,7 @@ bool X11PumpDue() {
 }
 
 void X11HideReleases() {
-    if (sActive && sX.eventsQueued(sDisplay, QueuedAlready) > 0) HidePass();
+    if (sActive && QLength(sDisplay) > 0) HidePass();
 }
 
 bool X11TakeRelease(const SDL_SysWMEvent& event, Event* out) {
@@ -176,7 +173,7 @@ bool X11TakeRelease(const SDL_SysWMEvent& event, Event* out) {
     // SDL took this event off the queue; anything beyond the rest came in
     // while it pumps, and may hold releases of its own.
     if (sExpectedQueue > 0) --sExpectedQueue;
-    if (sX.eventsQueued(sDisplay, QueuedAlready) > sExpectedQueue) HidePass();
+    if (QLength(sDisplay) > sExpectedQueue) HidePass();
     if (x.type != ClientMessage || x.xclient.message_type != sReleaseAtom) return false;
     const uint8_t dik = sKeycodeDik[x.xclient.data.l[0] & 0xFF];
     if (dik == 0) return false;
