@@ -16,8 +16,10 @@
  * own (same window, keycode, time and modifiers), in place: SDL walks past
  * it, and when SDL dispatches it (a system event) the pump makes it the
  * key's release, in its place among the other events. Releases that come
- * into the queue while SDL pumps are caught as SDL dispatches events. SDL
- * never hears of these releases, so its own key state is not trusted for
+ * into the queue while SDL pumps are caught as SDL dispatches events (the
+ * socket is read before SDL would read it), and one that SDL still meets
+ * first is given back by us when SDL's test would drop it. SDL never
+ * hears of these releases, so its own key state is not trusted for
  * repeats and releases (host_events.cpp keeps its own). A release is
  * taken over only once the pump knows its key (a press of it was reported
  * or waits ahead of it); the set-1 code is the press's.
@@ -102,9 +104,14 @@ void Attach(Display* display) {
     if (sReleaseAtom == 0) sActive = false;
 }
 
-// The walk of one pass: keycodes pressed ahead in the queue.
+// The walk of one pass: keycodes pressed ahead in the queue, and whether a
+// press that SDL's test would take the release being dispatched (if any)
+// for an autorepeat of waits in it.
 struct Walk {
     bool pressed[256];
+    unsigned releaseKeycode;  // 0: no release is being dispatched
+    Time releaseTime;
+    bool repeatFollows;
 };
 
 // Called by Xlib for each queued event, in order; never matches, so
@@ -112,7 +119,11 @@ struct Walk {
 Bool HideRelease(Display*, XEvent* event, XPointer arg) {
     Walk* walk = reinterpret_cast<Walk*>(arg);
     if (event->type == KeyPress) {
-        walk->pressed[event->xkey.keycode & 0xFF] = true;
+        const unsigned keycode = event->xkey.keycode & 0xFF;
+        walk->pressed[keycode] = true;
+        // SDL's own test, as it makes it.
+        if (keycode == walk->releaseKeycode && event->xkey.time - walk->releaseTime <= 1)
+            walk->repeatFollows = true;
     } else if (event->type == KeyRelease) {
         const XKeyEvent key = event->xkey;
         const unsigned keycode = key.keycode & 0xFF;
@@ -131,12 +142,31 @@ Bool HideRelease(Display*, XEvent* event, XPointer arg) {
 }
 
 // One pass over Xlib's queue and whatever the server has sent since.
-void HidePass() {
+// Given the release SDL is dispatching, tells whether SDL will take it for
+// an autorepeat.
+bool HidePass(const XKeyEvent* dispatched = nullptr) {
     Walk walk;
     memset(&walk, 0, sizeof walk);
+    if (dispatched) {
+        walk.releaseKeycode = dispatched->keycode & 0xFF;
+        walk.releaseTime = dispatched->time;
+    }
     XEvent unused;
     sX.checkIfEvent(sDisplay, &unused, HideRelease, reinterpret_cast<XPointer>(&walk));
     sExpectedQueue = QLength(sDisplay);
+    return walk.repeatFollows;
+}
+
+// The release of a keycode as ours; false when its key was never reported.
+bool GiveRelease(unsigned keycode, Event* out) {
+    const uint8_t dik = sKeycodeDik[keycode & 0xFF];
+    if (dik == 0) return false;
+    out->type = Event::kKeyUp;
+    // X sends keys to the focused window; SDL knows which of ours it is.
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    out->window = focus ? FindWindow(SDL_GetWindowID(focus)) : nullptr;
+    out->dik = dik;
+    return true;
 }
 
 }  // namespace
@@ -170,19 +200,20 @@ bool X11TakeRelease(const SDL_SysWMEvent& event, Event* out) {
     if (x.xany.display != sDisplay) return false;
     sLastTraffic = Now();
     if (!sActive) return false;
-    // SDL took this event off the queue; anything beyond the rest came in
-    // while it pumps, and may hold releases of its own.
+    // SDL took this event off the queue.
     if (sExpectedQueue > 0) --sExpectedQueue;
-    if (QLength(sDisplay) > sExpectedQueue) HidePass();
+    if (x.type == KeyRelease) {
+        // A release that came in so late that SDL saw it first (it read
+        // the socket while it pumps): SDL walks the queue for it, and if
+        // it will take it for an autorepeat and drop it, it is ours.
+        return HidePass(&x.xkey) && GiveRelease(x.xkey.keycode, out);
+    }
+    // What is queued beyond the rest came in while SDL pumps and may hold
+    // releases; and once the queue is empty SDL reads the socket itself,
+    // so the socket is read and walked first.
+    if (QLength(sDisplay) == 0 || QLength(sDisplay) > sExpectedQueue) HidePass();
     if (x.type != ClientMessage || x.xclient.message_type != sReleaseAtom) return false;
-    const uint8_t dik = sKeycodeDik[x.xclient.data.l[0] & 0xFF];
-    if (dik == 0) return false;
-    out->type = Event::kKeyUp;
-    // X sends keys to the focused window; SDL knows which of ours it is.
-    SDL_Window* focus = SDL_GetKeyboardFocus();
-    out->window = focus ? FindWindow(SDL_GetWindowID(focus)) : nullptr;
-    out->dik = dik;
-    return true;
+    return GiveRelease((unsigned)x.xclient.data.l[0], out);
 }
 
 unsigned X11Keycode(const SDL_Event& event) {
