@@ -45,7 +45,7 @@ void Put(std::vector<uint8_t>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back((uint8_t)(v >> (8 * i)));
 }
 
-struct BmpSpec {
+struct BmpLayout {
     int32_t width, height;  // height < 0: rows top first
     uint16_t bitsPerPixel;
     uint32_t compression;
@@ -54,7 +54,7 @@ struct BmpSpec {
     std::vector<std::vector<uint8_t>> rows;  // as stored, unpadded
 };
 
-std::vector<uint8_t> Bmp(const BmpSpec& s) {
+std::vector<uint8_t> Bmp(const BmpLayout& s) {
     std::vector<uint8_t> pixels;
     for (const auto& row : s.rows) {
         pixels.insert(pixels.end(), row.begin(), row.end());
@@ -96,7 +96,7 @@ TEST(WebBmp, DecodesPalettesAndMaskedPixels) {
     const std::vector<uint32_t> palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
     struct Case {
         const char* what;
-        BmpSpec spec;
+        BmpLayout layout;
         std::vector<uint32_t> texels;  // rows top first
     } cases[] = {
         {"1 bit, bottom row first", {3, 2, 1, 0, {}, {0x000000, 0xFFFFFF},
@@ -129,7 +129,7 @@ TEST(WebBmp, DecodesPalettesAndMaskedPixels) {
     };
     for (const Case& c : cases) {
         bool ok = false;
-        std::vector<uint32_t> texels = Decode(Bmp(c.spec), &ok);
+        std::vector<uint32_t> texels = Decode(Bmp(c.layout), &ok);
         EXPECT_TRUE(ok) << c.what;
         EXPECT_EQ(texels, c.texels) << c.what;
     }
