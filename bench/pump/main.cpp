@@ -10,6 +10,10 @@
  *   BM_Loop60/Krondel                  601 frames of a 60 fps game loop:
  *                                      start-to-start error against 1/60 s
  *                                      (median, p99, max), pump included
+ *   BM_Loop60Floor/{Controller,OneSyscall}
+ *                                      the same error with the controller
+ *                                      alone, and with one system call after
+ *                                      each wait: what the machine allows
  *   BM_Backlog/{Krondel,SDL}/<events>  a 60 fps loop meeting a backlog of
  *                                      key events: the longest frame and
  *                                      the time from the flood's end until
@@ -72,6 +76,16 @@ void Loop60(benchmark::State& state) {
     }
 }
 
+void Loop60Floor(benchmark::State& state, bool oneSyscall) {
+    for (auto _ : state) {
+        std::vector<double> v;
+        if (!Run(state, [&] { return pump::ControllerIntervals(kLoopFrames, oneSyscall); }, &v))
+            return;
+        for (double& interval : v) interval = std::fabs(interval - 1.0 / 60.0);
+        Percentiles(state, "err", v);
+    }
+}
+
 void Backlog(benchmark::State& state, bool krondel, long events) {
     for (auto _ : state) {
         std::vector<double> v;
@@ -92,6 +106,11 @@ void Register() {
     }
     benchmark::RegisterBenchmark("BM_Loop60/Krondel", Loop60)
         ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (bool oneSyscall : {false, true})
+        benchmark::RegisterBenchmark(oneSyscall ? "BM_Loop60Floor/OneSyscall"
+                                                : "BM_Loop60Floor/Controller",
+                                     Loop60Floor, oneSyscall)
+            ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (long events : kBacklogs)
         for (bool krondel : {true, false}) {
             const std::string name = std::string("BM_Backlog/") +

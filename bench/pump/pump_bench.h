@@ -55,6 +55,9 @@ std::vector<double> SdlIdlePump(int frames);
 // A 60 fps Krondel loop: every start-to-start interval, as the library's
 // frame-rate controller measures it (gKRFrameTime).
 std::vector<double> KrondelLoopIntervals(int frames);
+// The same controller with no window and no pump, with or without one
+// system call after each wait (floor.cpp).
+std::vector<double> ControllerIntervals(int frames, bool oneSyscall);
 // A 60 fps loop meeting a backlog of key events: {longest frame, drain},
 // drain negative when F12 never arrived.
 std::vector<double> KrondelBacklog(long events);
