@@ -19,27 +19,9 @@ xmodmap -e "keycode 129 = KP_Separator"
 # exact. After the common keys come those SDL's scancodes confuse or lack:
 # the separator and the keypad's '.', Tools (the Config key, Media Select
 # on Windows; SDL calls it F13), Wake, and F16 (XF86Launch7 in X's keymap).
-typed_from=$(lines)
-expected=()
-for pair in a:1E Escape:01 space:39 Left:CB Next:D1 Delete:D3 KP_Enter:9C KP_Divide:B5 \
-            KP_Separator:B3 KP_Delete:53 XF86Tools:ED XF86WakeUp:E3 XF86Launch7:67; do
-  name=${pair%%:*}
-  code=${pair##*:}
-  from=$(lines)
-  xdotool key --delay 0 "$name"
-  pressed=$(wait_for "T $code" "$from")
-  released=$(wait_for "R $code" "$from")
-  [ "$released" -eq $((pressed + 1)) ] ||
-    fail "$name: pressed in frame $pressed, released in frame $released"
-  expected+=("T $code" "R $code")
-done
-sleep 0.5  # some 30 more frames: a key reported twice would show by now
-seen=$(reports "$typed_from")
-want=$(printf '%s\n' "${expected[@]}")
-[ "$seen" = "$want" ] || fail "typed keys: expected
-$want
-seen
-$seen"
+expect_taps_seen_once -- \
+  a:1E Escape:01 space:39 Left:CB Next:D1 Delete:D3 KP_Enter:9C KP_Divide:B5 \
+  KP_Separator:B3 KP_Delete:53 XF86Tools:ED XF86WakeUp:E3 XF86Launch7:67
 
 # A key held while the window goes away reads released, and every key
 # reads up while the window is inactive.
@@ -56,4 +38,4 @@ sleep 0.5
 after=$(tail -n +"$((held_from + 1))" "$work/probe.out" | grep -E '^[0-9]+ (T|down [1-9])' || true)
 [ -z "$after" ] || fail "keys read down after the focus left: $after"
 
-echo "keyboard end to end: ${#expected[@]} reports for the typed keys, each press one frame long; focus loss read all keys up"
+echo "keyboard end to end: $taps_seen reports for the typed keys, each press one frame long; focus loss read all keys up"

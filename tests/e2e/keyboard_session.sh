@@ -12,6 +12,10 @@
 #             left out
 #   focus_probe / focus_root   move the input focus and wait for the probe
 #             to see it
+#   expect_taps_seen_once [XDOTOOL-KEY-OPTION...] -- NAME:CODE...
+#             types each key with no delay between down and up and checks
+#             that each was reported pressed once and released the frame
+#             after; sets $taps_seen to the number of reports
 # Exit 77 (skipped) without Xvfb. Everything started is ended by its pid.
 
 work=$(mktemp -d)
@@ -108,4 +112,34 @@ focus_root() {
   from=$(lines)
   xdotool windowfocus "$root"
   wait_for "active 0" "$from"
+}
+
+# Each key is typed once the previous one was seen released, so the order
+# of the reports is exact; down and up land within one frame, so only the
+# keyboard's buffered data keeps the press.
+expect_taps_seen_once() {
+  local options=() expected=() pair name code from pressed released typed_from
+  while [ "$1" != "--" ]; do options+=("$1"); shift; done
+  shift
+  typed_from=$(lines)
+  for pair in "$@"; do
+    name=${pair%%:*}
+    code=${pair##*:}
+    from=$(lines)
+    xdotool key "${options[@]}" --delay 0 "$name"
+    pressed=$(wait_for "T $code" "$from")
+    released=$(wait_for "R $code" "$from")
+    [ "$released" -eq $((pressed + 1)) ] ||
+      fail "$name: pressed in frame $pressed, released in frame $released"
+    expected+=("T $code" "R $code")
+  done
+  sleep 0.5  # some 30 more frames: a key reported twice would show by now
+  local seen want
+  seen=$(reports "$typed_from")
+  want=$(printf '%s\n' "${expected[@]}")
+  [ "$seen" = "$want" ] || fail "typed keys: expected
+$want
+seen
+$seen"
+  taps_seen=${#expected[@]}
 }

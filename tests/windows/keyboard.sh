@@ -35,28 +35,9 @@ wait_for "active 1" >/dev/null
 
 # No shift key: Wine's DirectInput reports the right one as both shifts
 # (DIK_LSHIFT and DIK_RSHIFT), which Windows does not.
-typed_from=$(lines)
-expected=()
-for pair in a:1E Escape:01 space:39 Return:1C Left:CB Next:D1 Delete:D3 \
-            KP_Enter:9C KP_Divide:B5 F5:3F; do
-  name=${pair%%:*}
-  code=${pair##*:}
-  from=$(lines)
-  # Down and up at once: only DirectInput's buffered data keeps the press.
-  xdotool key --window "$window" --delay 0 "$name"
-  pressed=$(wait_for "T $code" "$from")
-  released=$(wait_for "R $code" "$from")
-  [ "$released" -eq $((pressed + 1)) ] ||
-    fail "$name: pressed in frame $pressed, released in frame $released"
-  expected+=("T $code" "R $code")
-done
-sleep 0.5  # some 30 more frames: a key reported twice would show by now
-seen=$(reports "$typed_from")
-want=$(printf '%s\n' "${expected[@]}")
-[ "$seen" = "$want" ] || fail "typed keys: expected
-$want
-seen
-$seen"
+expect_taps_seen_once --window "$window" -- \
+  a:1E Escape:01 space:39 Return:1C Left:CB Next:D1 Delete:D3 KP_Enter:9C \
+  KP_Divide:B5 F5:3F
 
 # A key held while the window goes away reads released.
 from=$(lines)
@@ -67,4 +48,4 @@ xdotool windowunmap --sync "$window"
 wait_for "active 0" "$held_from" >/dev/null
 wait_for "R 30" "$held_from" >/dev/null
 xdotool keyup b
-echo "keyboard under Wine: ${#expected[@]} reports for the typed keys, each press one frame long; a held key read released when the window went"
+echo "keyboard under Wine: $taps_seen reports for the typed keys, each press one frame long; a held key read released when the window went"
