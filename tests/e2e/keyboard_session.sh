@@ -18,26 +18,8 @@
 #             after; sets $taps_seen to the number of reports
 # Exit 77 (skipped) without Xvfb. Everything started is ended by its pid.
 
-work=$(mktemp -d)
-xvfb_pid=
-probe_pid=
-cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# To standard error: wait_for runs inside $(...) and its output is taken.
-fail() {
-  {
-    echo "FAIL: $*"
-    echo "---- probe output ----"
-    cat "$work/probe.out" || true
-  } >&2
-  exit 1
-}
+# shellcheck source=x_server.sh
+. "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
 lines() { wc -l <"$work/probe.out"; }
 
@@ -66,22 +48,7 @@ frame_lines() { grep -E "^$1 " "$work/probe.out" || true; }
 
 start_session() {
   local probe=$1 frames=${2:-100000} rate=${3:-60}
-  if ! command -v Xvfb >/dev/null; then
-    echo "Xvfb is not installed: skipped"
-    exit 77
-  fi
-  command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 1; }
-  # Xvfb picks a free display number itself and writes it to fd 3.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-    2>"$work/xvfb.err" &
-  xvfb_pid=$!
-  for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || { cat "$work/xvfb.err"; fail "Xvfb did not start"; }
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  start_xvfb
 
   : >"$work/probe.out"
   "$probe" "$frames" "$rate" >"$work/probe.out" 2>"$work/probe.err" &

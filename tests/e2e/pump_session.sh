@@ -3,44 +3,9 @@
 # waiting for the probe's lines. The caller sets probe and x_events (the
 # programs) before sourcing. Exit 77 (skipped) without Xvfb.
 
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed: skipped"
-  exit 77
-fi
-command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=
-probe_pid=
-cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# To standard error: a failure inside $(...) must still be seen.
-fail() {
-  {
-    echo "FAIL: $*"
-    echo "---- probe output ----"
-    cat "$work/probe.out" 2>/dev/null || true
-  } >&2
-  exit 1
-}
-
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-  2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.err"; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# shellcheck source=x_server.sh
+. "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
+start_xvfb
 
 # Waits up to $2 seconds (default 20) for a probe line matching the
 # extended regular expression $1, and prints the first such line.
