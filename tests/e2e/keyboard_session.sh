@@ -10,6 +10,8 @@
 #             number) and prints that line's frame number
 #   reports FROM               the T/R lines after line FROM, frame numbers
 #             left out
+#   await_probe_window         waits for a started probe's window and
+#             focuses it (start_session does; for a probe started otherwise)
 #   focus_probe / focus_root   move the input focus and wait for the probe
 #             to see it
 #   expect_taps_seen_once [XDOTOOL-KEY-OPTION...] -- NAME:CODE...
@@ -53,6 +55,14 @@ start_session() {
   : >"$work/probe.out"
   "$probe" "$frames" "$rate" >"$work/probe.out" 2>"$work/probe.err" &
   probe_pid=$!
+  await_probe_window
+  root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+}
+
+# Waits for the started probe ($probe_pid) to say ready, finds its window
+# ($window) and gives it the focus: no window manager runs here, nothing
+# moves the focus but xdotool.
+await_probe_window() {
   for _ in $(seq 400); do
     grep -qx ready "$work/probe.out" && break
     kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early"
@@ -60,8 +70,6 @@ start_session() {
   done
   window=$(timeout 20 xdotool search --sync --name '^Krondel$' | head -n 1)
   [ -n "$window" ] || fail "no window named Krondel"
-  root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-  # No window manager runs here: nothing moves the focus but xdotool.
   xdotool windowfocus --sync "$window"
   wait_for "active 1" >/dev/null
 }

@@ -23,15 +23,7 @@ fi
 (cd "$work" && exec "$wine" "$probe" 100000 60) \
   > >(stdbuf -oL tr -d '\r' >"$work/probe.out") 2>"$work/probe.err" &
 probe_pid=$!
-for _ in $(seq 400); do
-  grep -qx ready "$work/probe.out" && break
-  kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early"
-  sleep 0.05
-done
-window=$(timeout 20 xdotool search --sync --name '^Krondel$' | head -n 1)
-[ -n "$window" ] || fail "no window named Krondel"
-xdotool windowfocus --sync "$window"
-wait_for "active 1" >/dev/null
+await_probe_window
 
 # No shift key: Wine's DirectInput reports the right one as both shifts
 # (DIK_LSHIFT and DIK_RSHIFT), which Windows does not.
