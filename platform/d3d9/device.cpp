@@ -149,20 +149,16 @@ bool Device::InitGL() {
 
     // The batch's vertex array: Vertex records, colour as BGRA bytes
     // (0xAARRGGBB in little-endian memory).
+    // Room for two full batches in each ring, so that a batch never
+    // overwrites the one before it.
     glGenVertexArrays(1, &batchArray_);
     glBindVertexArray(batchArray_);
-    glGenBuffers(1, &batchVertices_);
-    glGenBuffers(1, &batchIndices_);
-    glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndices_);
+    if (!batchVertices_.Create(GL_ARRAY_BUFFER, 2 * kBatchVertexMax * sizeof(Vertex)) ||
+        !batchIndices_.Create(GL_ELEMENT_ARRAY_BUFFER,
+                              2 * kBatchIndexMax * sizeof(uint16_t)))
+        return false;
     for (GLuint slot : {kAttribPosition, kAttribDiffuse, kAttribTexCoord})
         glEnableVertexAttribArray(slot);
-    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE,
-                          sizeof(Vertex), (const void*)0);
-    glVertexAttribPointer(kAttribDiffuse, kDiffuseSize, GL_UNSIGNED_BYTE, GL_TRUE,
-                          sizeof(Vertex), (const void*)12);
-    glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE,
-                          sizeof(Vertex), (const void*)16);
     // Large vertex-buffer draws read their buffer through this one.
     glGenVertexArrays(1, &directArray_);
     glBindVertexArray(directArray_);
@@ -256,8 +252,8 @@ void Device::DestroyGL() {
     glDeleteVertexArrays(1, &batchArray_);
     glDeleteVertexArrays(1, &directArray_);
     glDeleteVertexArrays(1, &fillArray_);
-    glDeleteBuffers(1, &batchVertices_);
-    glDeleteBuffers(1, &batchIndices_);
+    batchVertices_.Destroy();
+    batchIndices_.Destroy();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (colourBuffer_) glDeleteRenderbuffers(1, &colourBuffer_);

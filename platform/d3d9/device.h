@@ -41,6 +41,7 @@
 #include "d3d9/gl_api.h"
 #include "d3d9/lifetime.h"
 #include "d3d9/shaders.h"
+#include "d3d9/stream_ring.h"
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
 #include "d3d9/vertex_format.h"
@@ -273,6 +274,7 @@ private:
     void AppendExpanded(D3DPRIMITIVETYPE type, UINT count,
                         const VertexSource& src);
     void DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte);
+    void PointAttributes(GLintptr first, GLsizei stride);
     bool Begin(PrimClass cls, bool pretransformed);
     void SyncBatchState(bool foldWorld);
     void MoveByWorld(Vertex* v, UINT n) const;
@@ -303,7 +305,8 @@ private:
     bool windowFormat_ = false;  // its formats are the back buffer's
     bool windowDepthRounded_ = false;  // its depth is deeper, and rounded
     GLuint framebuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
-    GLuint batchArray_ = 0, batchVertices_ = 0, batchIndices_ = 0;
+    GLuint batchArray_ = 0;
+    StreamRing batchVertices_, batchIndices_;
     GLuint directArray_ = 0, fillArray_ = 0;
     GLuint sampler_ = 0;
     ProgramCache programs_;

@@ -246,10 +246,9 @@ void Device::Flush() {
     BeforeDraw(batchState_);
     if (!ApplyGLState(batchState_, batchPretransformed_)) return;
     glBindVertexArray(batchArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
-    // New storage each time: OpenGL may still be reading the last batch.
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)vertices * sizeof(Vertex),
-                 batchVertex_.data(), GL_STREAM_DRAW);
+    const GLintptr at =
+        batchVertices_.Upload(batchVertex_.data(), vertices * sizeof(Vertex));
+    PointAttributes(at, sizeof(Vertex));
     const GLenum mode = batchClass_ == PrimClass::kPoints ? GL_POINTS
                         : batchClass_ == PrimClass::kLines ? GL_LINES
                                                            : GL_TRIANGLES;
@@ -258,9 +257,10 @@ void Device::Flush() {
         FirstVertexLast(batchIndex_.data(), indices);
     // Indexed even when the indices merely count up: llvmpipe's indexed
     // path shades each vertex once and is measurably the faster one.
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)indices * sizeof(uint16_t),
-                 batchIndex_.data(), GL_STREAM_DRAW);
-    glDrawElements(mode, (GLsizei)indices, GL_UNSIGNED_SHORT, nullptr);
+    const GLintptr first =
+        batchIndices_.Upload(batchIndex_.data(), indices * sizeof(uint16_t));
+    glDrawElements(mode, (GLsizei)indices, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(first));
     ++glDrawCalls_;
 }
 
@@ -274,15 +274,21 @@ void Device::DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte) {
     if (!buffer) return;
     glBindVertexArray(directArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const GLsizei stride = (GLsizei)streamStride_;
-    const char* base = reinterpret_cast<const char*>((uintptr_t)firstByte);
+    PointAttributes(firstByte, (GLsizei)streamStride_);
+    glDrawArrays(ModeOf(type), 0, (GLsizei)count);
+    ++glDrawCalls_;
+}
+
+// The bound vertex array reads Vertex records (colour as BGRA bytes,
+// 0xAARRGGBB in little-endian memory) from the bound GL_ARRAY_BUFFER,
+// starting at byte first.
+void Device::PointAttributes(GLintptr first, GLsizei stride) {
+    const char* base = reinterpret_cast<const char*>(first);
     glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, base);
     glVertexAttribPointer(kAttribDiffuse, kDiffuseSize, GL_UNSIGNED_BYTE, GL_TRUE,
                           stride, base + 12);
     glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                           base + 16);
-    glDrawArrays(ModeOf(type), 0, (GLsizei)count);
-    ++glDrawCalls_;
 }
 
 // The texture is no longer bound (it would be held), but the batch or the

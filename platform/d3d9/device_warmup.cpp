@@ -76,9 +76,8 @@ void Device::WarmUp() {
     glBindFramebuffer(GL_FRAMEBUFFER, target());
     glViewport(0, 0, (GLsizei)width_, (GLsizei)height_);
     glBindVertexArray(batchArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+    PointAttributes(batchVertices_.Upload(triangle, sizeof triangle), sizeof(Vertex));
+    const GLintptr first = batchIndices_.Upload(indices, sizeof indices);
     if (glClipControl && onWindow_) glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     for (const Variant& v : kVariants) {
         if (v.depth && !depth_) continue;
@@ -105,7 +104,8 @@ void Device::WarmUp() {
         glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, v.filter);
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, v.wrap);
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, v.wrap);
-        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(first));
     }
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -12,6 +12,9 @@
  * software driver EGL's swap costs three times GLX's.
  */
 #include <stdlib.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <vector>
 
@@ -159,8 +162,31 @@ void RaiseWindow(Window* window) {
 
 // ---- OpenGL ----
 
+namespace {
+
+// Mesa's software rasteriser bins every frame into 64 KiB blocks that it
+// mallocs and frees again. Under glibc's starting thresholds each frame's
+// frees hand the top of the heap back to the system and the next frame
+// faults it in again, page by page (a quarter of the main thread's time in
+// a text-heavy frame). These are the thresholds glibc moves to by itself
+// once a program has freed a block of a few MiB; set here they hold from
+// the first frame, whatever the game allocates.
+void KeepHeapAcrossFrames() {
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        mallopt(M_TRIM_THRESHOLD, 8 << 20);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+
+}  // namespace
+
 GLContext* CreateGLContext(Window* window) {
     if (!window) return nullptr;
+    KeepHeapAcrossFrames();
     SDL_GLContext context = SDL_GL_CreateContext(window->sdl);
     if (!context) return nullptr;
     int major = 0, minor = 0, profile = 0;

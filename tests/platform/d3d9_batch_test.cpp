@@ -6,7 +6,9 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "d3d9_fixture.h"
 #include "platform/d3dx9.h"
@@ -337,4 +339,41 @@ TEST_F(D3D9Batch, SpritesEachUnderItsOwnWorldAreOneDrawWithTheSamePixels) {
     EXPECT_GT(lit, 500);
     device_->SetTexture(0, nullptr);
     texture->Release();
+}
+
+// Batches of every size, many in a frame, go through the same reused
+// OpenGL storage: each must still be drawn from its own vertices and
+// indices, the ones before it untouched, however often the storage wraps.
+TEST_F(D3D9Batch, ManyLargeBatchesInOneFrameEachDrawTheirOwnVertices) {
+    PlainStates();
+    ClearTo(kBlack);
+    kr::testing::ResetGLDrawCalls(device_);
+    // Vertex counts near the batch's limit, odd ones, and tiny ones.
+    const UINT sizes[] = {65535, 3, 40002, 65535, 65535, 999, 30003, 65535, 6};
+    const uint32_t colours[] = {kRed, kGreen, kBlue};
+    std::vector<Vtx> list;
+    int column = 0;
+    for (UINT size : sizes) {
+        // One quad of its own colour, then zero-area filler triangles.
+        const float x = 2.0f + 7.0f * (float)column;
+        const uint32_t colour = colours[column % 3];
+        list.assign(size, Px(0, 0, kBlack));
+        if (size >= 6) {
+            const Vtx a = Px(x, 20, colour), b = Px(x + 5, 20, colour),
+                      c = Px(x, 28, colour), e = Px(x + 5, 28, colour);
+            const Vtx quad[6] = {a, b, c, c, b, e};
+            std::copy(quad, quad + 6, list.begin());
+        }
+        device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, size / 3, list.data(), sizeof(Vtx));
+        // A change of state alone sends the batch.
+        device_->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFF000000u | (UINT)column);
+        ++column;
+    }
+    const kr::testing::Image image = kr::testing::ReadBackBuffer(device_);
+    EXPECT_EQ(kr::testing::GLDrawCalls(device_), (unsigned)(sizeof sizes / sizeof *sizes));
+    for (int k = 0; k < column; ++k) {
+        const uint32_t expected = sizes[k] >= 6 ? colours[k % 3] : kBlack;
+        EXPECT_TRUE(SameColour(image.At(4 + 7 * k, 24), expected)) << "batch " << k;
+        EXPECT_TRUE(SameColour(image.At(4 + 7 * k, 10), kBlack)) << "batch " << k;
+    }
 }
