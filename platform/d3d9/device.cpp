@@ -149,16 +149,22 @@ bool Device::InitGL() {
 
     // The batch's vertex array: Vertex records, colour as BGRA bytes
     // (0xAARRGGBB in little-endian memory).
-    // Room for two full batches in each ring, so that a batch never
-    // overwrites the one before it.
+    // The batch's vertex array, over storage made once for the largest
+    // batch: each batch is written over the start of it (see Flush).
     glGenVertexArrays(1, &batchArray_);
     glBindVertexArray(batchArray_);
-    if (!batchVertices_.Create(GL_ARRAY_BUFFER, 2 * kBatchVertexMax * sizeof(Vertex)) ||
-        !batchIndices_.Create(GL_ELEMENT_ARRAY_BUFFER,
-                              2 * kBatchIndexMax * sizeof(uint16_t)))
-        return false;
+    glGenBuffers(1, &batchVertices_);
+    glGenBuffers(1, &batchIndices_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)kBatchVertexMax * sizeof(Vertex),
+                 nullptr, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 (GLsizeiptr)kBatchIndexMax * sizeof(uint16_t), nullptr,
+                 GL_STREAM_DRAW);
     for (GLuint slot : {kAttribPosition, kAttribDiffuse, kAttribTexCoord})
         glEnableVertexAttribArray(slot);
+    PointAttributes(0, sizeof(Vertex));
     // Large vertex-buffer draws read their buffer through this one.
     glGenVertexArrays(1, &directArray_);
     glBindVertexArray(directArray_);
@@ -252,8 +258,8 @@ void Device::DestroyGL() {
     glDeleteVertexArrays(1, &batchArray_);
     glDeleteVertexArrays(1, &directArray_);
     glDeleteVertexArrays(1, &fillArray_);
-    batchVertices_.Destroy();
-    batchIndices_.Destroy();
+    glDeleteBuffers(1, &batchVertices_);
+    glDeleteBuffers(1, &batchIndices_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (colourBuffer_) glDeleteRenderbuffers(1, &colourBuffer_);

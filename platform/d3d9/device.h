@@ -41,7 +41,6 @@
 #include "d3d9/gl_api.h"
 #include "d3d9/lifetime.h"
 #include "d3d9/shaders.h"
-#include "d3d9/stream_ring.h"
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
 #include "d3d9/vertex_format.h"
@@ -305,8 +304,7 @@ private:
     bool windowFormat_ = false;  // its formats are the back buffer's
     bool windowDepthRounded_ = false;  // its depth is deeper, and rounded
     GLuint framebuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
-    GLuint batchArray_ = 0;
-    StreamRing batchVertices_, batchIndices_;
+    GLuint batchArray_ = 0, batchVertices_ = 0, batchIndices_ = 0;
     GLuint directArray_ = 0, fillArray_ = 0;
     GLuint sampler_ = 0;
     ProgramCache programs_;

@@ -246,9 +246,14 @@ void Device::Flush() {
     BeforeDraw(batchState_);
     if (!ApplyGLState(batchState_, batchPretransformed_)) return;
     glBindVertexArray(batchArray_);
-    const GLintptr at =
-        batchVertices_.Upload(batchVertex_.data(), vertices * sizeof(Vertex));
-    PointAttributes(at, sizeof(Vertex));
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
+    // Into the storage made at start-up, not new storage each time: that
+    // made the driver allocate and free a buffer for every batch. OpenGL
+    // keeps what earlier draws read from it; writing at a new offset each
+    // time instead made llvmpipe rebuild its vertex fetch, a first frame
+    // twice as slow.
+    glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)vertices * sizeof(Vertex),
+                    batchVertex_.data());
     const GLenum mode = batchClass_ == PrimClass::kPoints ? GL_POINTS
                         : batchClass_ == PrimClass::kLines ? GL_LINES
                                                            : GL_TRIANGLES;
@@ -257,10 +262,9 @@ void Device::Flush() {
         FirstVertexLast(batchIndex_.data(), indices);
     // Indexed even when the indices merely count up: llvmpipe's indexed
     // path shades each vertex once and is measurably the faster one.
-    const GLintptr first =
-        batchIndices_.Upload(batchIndex_.data(), indices * sizeof(uint16_t));
-    glDrawElements(mode, (GLsizei)indices, GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(first));
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                    (GLsizeiptr)indices * sizeof(uint16_t), batchIndex_.data());
+    glDrawElements(mode, (GLsizei)indices, GL_UNSIGNED_SHORT, nullptr);
     ++glDrawCalls_;
 }
 

@@ -76,8 +76,9 @@ void Device::WarmUp() {
     glBindFramebuffer(GL_FRAMEBUFFER, target());
     glViewport(0, 0, (GLsizei)width_, (GLsizei)height_);
     glBindVertexArray(batchArray_);
-    PointAttributes(batchVertices_.Upload(triangle, sizeof triangle), sizeof(Vertex));
-    const GLintptr first = batchIndices_.Upload(indices, sizeof indices);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof triangle, triangle);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, sizeof indices, indices);
     if (glClipControl && onWindow_) glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     for (const Variant& v : kVariants) {
         if (v.depth && !depth_) continue;
@@ -104,8 +105,7 @@ void Device::WarmUp() {
         glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, v.filter);
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, v.wrap);
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, v.wrap);
-        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(first));
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
     }
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);
