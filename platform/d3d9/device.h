@@ -26,7 +26,9 @@
  * back buffer, scene, Present), device_clear.cpp (Clear), device_warmup.cpp
  * (the variants built at creation), device_states.cpp (state tables,
  * defaults, getters and setters), device_gl_state.cpp (Direct3D states to
- * OpenGL), device_draw.cpp (vertex data, batching, draws, capture).
+ * OpenGL), device_draw.cpp (vertex data, batching, draws, capture),
+ * device_depth_defer.cpp (draws that go without the depth test they
+ * cannot fail).
  *
  * Depends on: gl_api.h, shaders.h, texture.h, vertex_buffer.h,
  * vertex_format.h, host/host.h, win32/win32_internal.h.
@@ -82,6 +84,10 @@ static_assert(sizeof(DrawState) ==
               "DrawState is compared bytewise and must have no padding");
 
 extern const D3DMATRIX kIdentityMatrix;
+
+// out = a x b for row-major 4x4 matrices, each element evaluated in double
+// and rounded once: the product the programs are given.
+void MultiplyMatrices(const float a[16], const float b[16], float out[16]);
 
 // One draw call as the device received it, with the vertices it read
 // (after resolving the stream source and the vertex format).
@@ -275,6 +281,32 @@ private:
     void DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte);
     void PointAttributes(GLintptr first, GLsizei stride);
     bool Begin(PrimClass cls, bool pretransformed);
+    static GLenum ClassMode(PrimClass cls) {
+        return cls == PrimClass::kPoints ? GL_POINTS
+               : cls == PrimClass::kLines ? GL_LINES
+                                          : GL_TRIANGLES;
+    }
+    // Depth deferred past a pending clear (device_depth_defer.cpp): the
+    // one depth a deferred draw writes, given by its vertices' z and the
+    // z and w columns of its transform.
+    struct DepthKey {
+        float values[5];
+        bool Same(const DepthKey& other) const;
+    };
+    struct DeferredDraw {
+        DrawState state;
+        PrimClass cls;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+    };
+    bool DefersDepth(const DrawState& s, bool pretransformed, const Vertex* v,
+                     UINT n, DepthKey* key) const;
+    void KeepDeferredDepth(const DrawState& s, const DepthKey& key, PrimClass cls,
+                           const Vertex* v, UINT n, const uint16_t* indices,
+                           UINT indexCount);
+    void DropDeferredDepth();
+    bool DeferredDepthUses(const Texture* texture) const;
+    void ReplayDeferredDepth();
     void SyncBatchState(bool foldWorld);
     void MoveByWorld(Vertex* v, UINT n) const;
 
@@ -320,6 +352,14 @@ private:
     // A whole-buffer depth clear not yet sent (see Clear), and its depth.
     bool depthClearPending_ = false;
     float pendingDepth_ = 1.0f;
+    // Draws sent without the depth test since that clear whose depth
+    // writes are still owed (the first deferredDepthCount_ entries; the
+    // rest keep their storage), the depth they write, and how many whole
+    // clears to wait before deferring again.
+    std::vector<DeferredDraw> deferredDepth_;
+    size_t deferredDepthCount_ = 0;
+    DepthKey deferredKey_ = {};
+    int deferCooldown_ = 0;
     // Serials of the transforms and factors OpenGL was given; programs
     // remember the ones they were last given (see Program).
     uint64_t matrixSerial_ = 1, factorSerial_ = 1;

@@ -5,7 +5,9 @@
  * A whole depth clear is not sent at once: depth is seen only by draws
  * that test it, so it waits for the first of them (Flush and DrawDirect
  * call BeforeDraw) and is dropped when another whole clear comes first; a
- * frame that draws nothing, or only text, clears no depth at all. Into a
+ * frame that draws nothing, or only text, clears no depth at all. Draws
+ * that cannot fail the test may go on waiting with it; the clear then
+ * brings their depth in after it (device_depth_defer.cpp). Into a
  * window's deeper depth buffer (see device.h) a depth other than 0 or 1 is
  * drawn instead of cleared, through the same 16-bit rounding as every
  * drawn depth.
@@ -80,6 +82,7 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags,
         // that draws nothing or only text).
         depthClearPending_ = true;
         pendingDepth_ = depth;
+        DropDeferredDepth();
         if (bits) ClearRects(0, nullptr, bits);
         return D3D_OK;
     }
@@ -108,10 +111,12 @@ void Device::ResolveDepthClear() {
     const float depth = pendingDepth_;
     if (RoundsDepth() && depth != 0.0f && depth != 1.0f) {
         FillDepth(0, nullptr, depth);
-        return;
+    } else {
+        PrepareDepthClear(depth);
+        glClear(GL_DEPTH_BUFFER_BIT);
     }
-    PrepareDepthClear(depth);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Then the depth of the draws that went without it since.
+    ReplayDeferredDepth();
 }
 
 // Depth writes on and the clear depth set, each only if OpenGL lacks it.

@@ -243,8 +243,13 @@ void Device::Flush() {
     const UINT vertices = batchVertexCount_, indices = batchIndexCount_;
     batchVertexCount_ = batchIndexCount_ = 0;
     if (!MakeCurrent()) return;
-    BeforeDraw(batchState_);
-    if (!ApplyGLState(batchState_, batchPretransformed_)) return;
+    DrawState state = batchState_;
+    DepthKey depthKey;
+    const bool deferDepth = DefersDepth(state, batchPretransformed_,
+                                        batchVertex_.data(), vertices, &depthKey);
+    if (deferDepth) state.depth.enable = D3DZB_FALSE;
+    BeforeDraw(state);
+    if (!ApplyGLState(state, batchPretransformed_)) return;
     glBindVertexArray(batchArray_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
     // Into the storage made at start-up, not new storage each time: that
@@ -254,17 +259,17 @@ void Device::Flush() {
     // twice as slow.
     glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)vertices * sizeof(Vertex),
                     batchVertex_.data());
-    const GLenum mode = batchClass_ == PrimClass::kPoints ? GL_POINTS
-                        : batchClass_ == PrimClass::kLines ? GL_LINES
-                                                           : GL_TRIANGLES;
     if (batchClass_ == PrimClass::kTriangles &&
         batchState_.program.shadeMode == D3DSHADE_FLAT)
         FirstVertexLast(batchIndex_.data(), indices);
+    if (deferDepth)
+        KeepDeferredDepth(batchState_, depthKey, batchClass_, batchVertex_.data(),
+                          vertices, batchIndex_.data(), indices);
     // Indexed even when the indices merely count up: llvmpipe's indexed
     // path shades each vertex once and is measurably the faster one.
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
                     (GLsizeiptr)indices * sizeof(uint16_t), batchIndex_.data());
-    glDrawElements(mode, (GLsizei)indices, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(ClassMode(batchClass_), (GLsizei)indices, GL_UNSIGNED_SHORT, nullptr);
     ++glDrawCalls_;
 }
 
@@ -307,6 +312,14 @@ void Device::ForgetTexture(Texture* texture) {
     if (applied_.texture == texture) {
         applied_.texture = nullptr;
         dirty_ |= kDirtyTexture | kDirtyProgram;
+    }
+    // Depth still owed by draws with it is drawn while it exists.
+    if (DeferredDepthUses(texture)) {
+        if (MakeCurrent()) {
+            if (dirty_ & kDirtyFramebuffer) ApplyFramebuffer();
+            ResolveDepthClear();
+        }
+        deferredDepthCount_ = 0;
     }
 }
 

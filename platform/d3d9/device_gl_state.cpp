@@ -88,9 +88,11 @@ void ColourToFloats(DWORD c, float out[4]) {
     out[3] = ((c >> 24) & 0xFF) / 255.0f;
 }
 
+}  // namespace
+
 // out = a x b for row-major 4x4 matrices, each element evaluated in double
 // and rounded once.
-void Multiply(const float a[16], const float b[16], float out[16]) {
+void MultiplyMatrices(const float a[16], const float b[16], float out[16]) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             out[r * 4 + c] = (float)((double)a[r * 4] * b[c] +
@@ -98,8 +100,6 @@ void Multiply(const float a[16], const float b[16], float out[16]) {
                                      (double)a[r * 4 + 2] * b[8 + c] +
                                      (double)a[r * 4 + 3] * b[12 + c]);
 }
-
-}  // namespace
 
 uint32_t Device::DifferingGroups(const DrawState& a, const DrawState& b) {
     auto differ = [](const auto& x, const auto& y) {
@@ -222,8 +222,8 @@ void Device::ApplyMatrix(const DrawState& s, bool pretransformed) {
             for (int i = 0; i < 16; ++i) wvp_[i] = screen[i];
         } else {
             float worldView[16];
-            Multiply(&s.world.m[0][0], &s.view.m[0][0], worldView);
-            Multiply(worldView, &s.projection.m[0][0], wvp_);
+            MultiplyMatrices(&s.world.m[0][0], &s.view.m[0][0], worldView);
+            MultiplyMatrices(worldView, &s.projection.m[0][0], wvp_);
         }
         wvpKey_ = key;
     }

@@ -1,0 +1,121 @@
+/*
+ * d3d9/device_depth_defer.cpp - draws that cannot fail the depth test are
+ * drawn without it, and their depth is written only if a later draw needs
+ * it.
+ *
+ * After a whole depth clear to 1.0 the clear waits (device_clear.cpp). A
+ * 2D frame then draws everything at one depth with the test LESSEQUAL (or
+ * ALWAYS): every pixel of every draw passes, against the cleared 1.0 and
+ * against the same depth written before. Such a draw is sent with depth
+ * off, which on a software rasteriser saves the test, the write and (in a
+ * deeper window buffer) the rounding of every pixel. What it would have
+ * written is kept: its state and a copy of its vertices. A draw that does
+ * depend on depth (another depth, another test, an alpha test, a large
+ * buffer drawn directly) first has the clear done and the kept draws
+ * drawn again into depth alone, with their own states and colour writes
+ * off, so it meets exactly the depth it would have met. A device that had
+ * to do so skips this for the next kCooldownClears whole clears, so that a
+ * game that mixes both kinds each frame does not pay for it twice.
+ *
+ * A draw's depth is one value when the combined transform gives every
+ * vertex the same clip z and w whatever its x and y (the z and w columns
+ * have zero x and y rows, as under this library's camera) and all its
+ * vertices have the same z; it then passes LESSEQUAL against itself and
+ * against 1.0 wherever it is not clipped.
+ *
+ * Depends on: device.h, gl_api.h.
+ */
+#include <string.h>
+
+#include "d3d9/device.h"
+
+namespace kr::d3d9 {
+namespace {
+
+constexpr int kCooldownClears = 60;
+
+}  // namespace
+
+// Whether a batch drawn with state s can go without the depth test; sets
+// key to the depth it would write.
+bool Device::DefersDepth(const DrawState& s, bool pretransformed,
+                         const Vertex* v, UINT n, DepthKey* key) const {
+    if (!depthClearPending_ || pendingDepth_ != 1.0f || !depth_ ||
+        s.depth.enable == D3DZB_FALSE || deferCooldown_ > 0 || pretransformed ||
+        n == 0)
+        return false;
+    if (s.depth.func != D3DCMP_LESSEQUAL && s.depth.func != D3DCMP_ALWAYS)
+        return false;
+    // A discarded pixel writes no depth: which ones depend on the texture.
+    if (s.program.alphaTestEnable && s.program.alphaFunc != D3DCMP_ALWAYS)
+        return false;
+    // The transform the programs get (see ApplyMatrix).
+    float worldView[16], wvp[16];
+    MultiplyMatrices(&s.world.m[0][0], &s.view.m[0][0], worldView);
+    MultiplyMatrices(worldView, &s.projection.m[0][0], wvp);
+    if (wvp[2] != 0.0f || wvp[6] != 0.0f || wvp[3] != 0.0f || wvp[7] != 0.0f)
+        return false;
+    const float z = v[0].z;
+    for (UINT i = 1; i < n; ++i)
+        if (!(v[i].z == z)) return false;
+    if (!(z == z)) return false;  // NaN
+    *key = DepthKey{{z, wvp[10], wvp[14], wvp[11], wvp[15]}};
+    // Against a depth written before at another value the test could fail.
+    if (deferredDepthCount_ > 0 && !deferredKey_.Same(*key)) return false;
+    return true;
+}
+
+bool Device::DepthKey::Same(const DepthKey& other) const {
+    return memcmp(values, other.values, sizeof values) == 0;
+}
+
+// Keeps what a deferred draw would have written into depth.
+void Device::KeepDeferredDepth(const DrawState& s, const DepthKey& key,
+                               PrimClass cls, const Vertex* v, UINT n,
+                               const uint16_t* indices, UINT indexCount) {
+    if (s.depth.write == FALSE) return;
+    deferredKey_ = key;
+    if (deferredDepthCount_ == deferredDepth_.size()) deferredDepth_.emplace_back();
+    DeferredDraw& d = deferredDepth_[deferredDepthCount_++];
+    d.state = s;
+    d.cls = cls;
+    d.vertices.assign(v, v + n);
+    d.indices.assign(indices, indices + indexCount);
+}
+
+// A whole depth clear makes the kept draws moot.
+void Device::DropDeferredDepth() {
+    deferredDepthCount_ = 0;
+    if (deferCooldown_ > 0) --deferCooldown_;
+}
+
+bool Device::DeferredDepthUses(const Texture* texture) const {
+    for (size_t i = 0; i < deferredDepthCount_; ++i)
+        if (deferredDepth_[i].state.texture == texture) return true;
+    return false;
+}
+
+// Right after the deferred clear: the kept draws, into depth only.
+void Device::ReplayDeferredDepth() {
+    if (deferredDepthCount_ == 0) return;
+    const size_t count = deferredDepthCount_;
+    deferredDepthCount_ = 0;
+    deferCooldown_ = kCooldownClears;
+    for (size_t i = 0; i < count; ++i) {
+        const DeferredDraw& d = deferredDepth_[i];
+        DrawState s = d.state;
+        s.colorWrite = 0;
+        if (!ApplyGLState(s, false)) continue;
+        glBindVertexArray(batchArray_);
+        glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)(d.vertices.size() * sizeof(Vertex)),
+                        d.vertices.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                        (GLsizeiptr)(d.indices.size() * sizeof(uint16_t)),
+                        d.indices.data());
+        glDrawElements(ClassMode(d.cls), (GLsizei)d.indices.size(), GL_UNSIGNED_SHORT,
+                       nullptr);
+    }
+}
+
+}  // namespace kr::d3d9
