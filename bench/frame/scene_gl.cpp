@@ -110,7 +110,7 @@ GlScene* Scene() {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         auto* s = new GlScene;
-        s->window = SDL_CreateWindow("OpenGL floor", 100, 100, kWidth, kHeight,
+        s->window = SDL_CreateWindow("OpenGL floor", kGlWindowX, kGlWindowY, kWidth, kHeight,
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         if (!s->window) return nullptr;
         s->context = SDL_GL_CreateContext(s->window);

@@ -56,7 +56,7 @@ SdlScene* Scene() {
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         auto* s = new SdlScene;
-        s->window = SDL_CreateWindow("SDL2 scenes", 100, 100, kWidth, kHeight,
+        s->window = SDL_CreateWindow("SDL2 scenes", kSdlWindowX, kSdlWindowY, kWidth, kHeight,
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         if (!s->window) return nullptr;
         s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_ACCELERATED);

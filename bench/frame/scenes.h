@@ -33,6 +33,11 @@
 namespace scenes {
 
 constexpr int kWidth = 800, kHeight = 600;
+// Where the peers' windows go: beside and below the library's own (at
+// 100, 100), never over it. On an X server a window another one covers
+// is not copied on its swap, which flattered whichever was underneath.
+constexpr int kSdlWindowX = 1000, kSdlWindowY = 100;
+constexpr int kGlWindowX = 100, kGlWindowY = 800;
 constexpr int kTriangles = 10000;
 constexpr int kSprites = 1000, kSpriteSide = 64;
 constexpr int kLines = 50, kColumns = 80, kLineStep = 11, kTextLeft = 10;
