@@ -7,7 +7,8 @@
  * of program, blend, depth and sampler state the first time a draw uses
  * it: tens of milliseconds on the first frame. Here each combination the
  * library's own states make (untextured and textured shapes under the
- * three blend modes, both texture filters, and the font's state) draws one
+ * three blend modes, both texture filters, with and without the depth
+ * test, and the font's state) draws one
  * triangle the size of a pixel into the back buffer, which InitGL then
  * clears. Combinations a game makes of its own still compile on first use.
  *
@@ -80,8 +81,15 @@ void Device::WarmUp() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof triangle, triangle);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, sizeof indices, indices);
     if (glClipControl && onWindow_) glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    // Each depth-tested variant also without the test: draws that cannot
+    // fail it are sent so (device_depth_defer.cpp).
+    std::vector<Variant> variants;
     for (const Variant& v : kVariants) {
-        if (v.depth && !depth_) continue;
+        if (v.depth && depth_) variants.push_back(v);
+        variants.push_back(v);
+        variants.back().depth = false;
+    }
+    for (const Variant& v : variants) {
         Program* program = programs_.Get(KeyOf(v, RoundsDepth()));
         if (!program) continue;
         glUseProgram(program->name);
