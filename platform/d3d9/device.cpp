@@ -147,8 +147,6 @@ bool Device::InitGL() {
     if (!onWindow_ && !CreateOffscreen()) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, target());
 
-    // The batch's vertex array: Vertex records, colour as BGRA bytes
-    // (0xAARRGGBB in little-endian memory).
     // The batch's vertex array, over storage made once for the largest
     // batch: each batch is written over the start of it (see Flush).
     glGenVertexArrays(1, &batchArray_);

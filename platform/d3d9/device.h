@@ -280,6 +280,8 @@ private:
                         const VertexSource& src);
     void DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte);
     void PointAttributes(GLintptr first, GLsizei stride);
+    void DrawBatchData(PrimClass cls, const Vertex* vertices, UINT vertexCount,
+                       const uint16_t* indices, UINT indexCount);
     bool Begin(PrimClass cls, bool pretransformed);
     static GLenum ClassMode(PrimClass cls) {
         return cls == PrimClass::kPoints ? GL_POINTS

@@ -106,15 +106,8 @@ void Device::ReplayDeferredDepth() {
         DrawState s = d.state;
         s.colorWrite = 0;
         if (!ApplyGLState(s, false)) continue;
-        glBindVertexArray(batchArray_);
-        glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)(d.vertices.size() * sizeof(Vertex)),
-                        d.vertices.data());
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
-                        (GLsizeiptr)(d.indices.size() * sizeof(uint16_t)),
-                        d.indices.data());
-        glDrawElements(ClassMode(d.cls), (GLsizei)d.indices.size(), GL_UNSIGNED_SHORT,
-                       nullptr);
+        DrawBatchData(d.cls, d.vertices.data(), (UINT)d.vertices.size(),
+                      d.indices.data(), (UINT)d.indices.size());
     }
 }
 

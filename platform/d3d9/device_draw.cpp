@@ -250,6 +250,21 @@ void Device::Flush() {
     if (deferDepth) state.depth.enable = D3DZB_FALSE;
     BeforeDraw(state);
     if (!ApplyGLState(state, batchPretransformed_)) return;
+    if (batchClass_ == PrimClass::kTriangles &&
+        batchState_.program.shadeMode == D3DSHADE_FLAT)
+        FirstVertexLast(batchIndex_.data(), indices);
+    if (deferDepth)
+        KeepDeferredDepth(batchState_, depthKey, batchClass_, batchVertex_.data(),
+                          vertices, batchIndex_.data(), indices);
+    DrawBatchData(batchClass_, batchVertex_.data(), vertices, batchIndex_.data(),
+                  indices);
+    ++glDrawCalls_;
+}
+
+// Vertices and indices of a batch drawn through the batch's vertex array,
+// with the OpenGL state already applied.
+void Device::DrawBatchData(PrimClass cls, const Vertex* vertices, UINT vertexCount,
+                           const uint16_t* indices, UINT indexCount) {
     glBindVertexArray(batchArray_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
     // Into the storage made at start-up, not new storage each time: that
@@ -257,20 +272,13 @@ void Device::Flush() {
     // keeps what earlier draws read from it; writing at a new offset each
     // time instead made llvmpipe rebuild its vertex fetch, a first frame
     // twice as slow.
-    glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)vertices * sizeof(Vertex),
-                    batchVertex_.data());
-    if (batchClass_ == PrimClass::kTriangles &&
-        batchState_.program.shadeMode == D3DSHADE_FLAT)
-        FirstVertexLast(batchIndex_.data(), indices);
-    if (deferDepth)
-        KeepDeferredDepth(batchState_, depthKey, batchClass_, batchVertex_.data(),
-                          vertices, batchIndex_.data(), indices);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)vertexCount * sizeof(Vertex),
+                    vertices);
     // Indexed even when the indices merely count up: llvmpipe's indexed
     // path shades each vertex once and is measurably the faster one.
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
-                    (GLsizeiptr)indices * sizeof(uint16_t), batchIndex_.data());
-    glDrawElements(ClassMode(batchClass_), (GLsizei)indices, GL_UNSIGNED_SHORT, nullptr);
-    ++glDrawCalls_;
+                    (GLsizeiptr)indexCount * sizeof(uint16_t), indices);
+    glDrawElements(ClassMode(cls), (GLsizei)indexCount, GL_UNSIGNED_SHORT, nullptr);
 }
 
 void Device::DrawDirect(D3DPRIMITIVETYPE type, UINT count, UINT firstByte) {
@@ -318,8 +326,9 @@ void Device::ForgetTexture(Texture* texture) {
         if (MakeCurrent()) {
             if (dirty_ & kDirtyFramebuffer) ApplyFramebuffer();
             ResolveDepthClear();
+        } else {
+            deferredDepthCount_ = 0;  // nothing can be drawn any more
         }
-        deferredDepthCount_ = 0;
     }
 }
 
