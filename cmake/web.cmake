@@ -1,13 +1,16 @@
-# The web build's part of the platform selection (included from
-# CMakeLists.txt when the compiler is emscripten): our stand-ins with the
-# browser host (platform/host/web, html5.h) in place of SDL, the device on
-# WebGL 2, the image libraries built for wasm from Debian's sources
-# (web/build-libs.sh, given as KRONDEL_WEB_LIBS), and the library's static
-# areas linked straight into the game's page. scripts/web drives it.
+# The web (emscripten): our stand-ins with the browser backend of the host
+# (platform/host/web, html5.h) in place of SDL, the device on WebGL 2, the
+# image libraries built for wasm from Debian's sources (web/build-libs.sh,
+# given as KRONDEL_WEB_LIBS), and the library's static areas linked
+# straight into the game's page; nothing is installed (included from
+# CMakeLists.txt, which calls the functions below at their place).
+# scripts/web drives it.
 
-set(KR_PLATFORM_NAME web)
 set(KR_STAND_INS ON)
 set(KR_PLATFORM_INCLUDE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform/include)
+# The frame's rest sleeps in the browser.
+set(KR_FRAME_PACING ${CMAKE_CURRENT_SOURCE_DIR}/src/system/web/KRFramePacing.cpp)
+set(KR_BENCHMARKS OFF)
 
 set(KRONDEL_WEB_LIBS "" CACHE PATH
     "Prefix of zlib, libspng and libjpeg-turbo built for wasm")
@@ -32,10 +35,6 @@ target_link_libraries(PkgConfig::JPEG INTERFACE ${KR_WEB_LIB_jpeg})
 # The device speaks OpenGL ES 3.0 (d3d9/gl_dialect.h).
 add_compile_definitions(KR_GL_ES=1)
 
-# The frame's rest sleeps in the browser (src/system/web).
-set(KR_FRAME_DIRS src/system/web)
-set(KR_FRAME_EXCLUDE "src/system/KRFramePacing\\.cpp$")
-
 # How every program of the build is linked:
 #   ASYNCIFY          the game owns main() and its loop; the frame's rest
 #                     unwinds to the browser and comes back
@@ -50,22 +49,18 @@ add_link_options(
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
   -sENVIRONMENT=web)
 
-# The browser host: its own files, and the host files that need no SDL.
-function(kr_web_host)
-  kr_area(kr_host DIRS platform/host/web DEPS kr_fault)
-  target_sources(kr_host PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/host_keys.cpp)
-  # host/host_internal.h resolves to the browser's.
-  target_include_directories(kr_host BEFORE PRIVATE
-    ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/web/include)
+include(${CMAKE_CURRENT_LIST_DIR}/stand-ins.cmake)
+
+function(kr_platform_layer)
+  kr_stand_ins(HOST web)
 endfunction()
 
 # Krondel for a page: the library's and the platform's static areas,
 # linked into the game's one program (a page has nothing to share a
 # library with, and nothing is installed).
-function(kr_web_library)
+function(kr_platform_package)
   add_library(Krondel INTERFACE)
-  target_link_libraries(Krondel INTERFACE kr_core kr_frame kr_math kr_common
-    kr_d3dx9 kr_d3d9 kr_dinput8 kr_win32 kr_host kr_fault)
+  target_link_libraries(Krondel INTERFACE ${KR_LIBRARY_AREAS} ${KR_PLATFORM_AREAS})
   add_library(Krondel::Krondel ALIAS Krondel)
   # The package tests' outside game, for a page: it must print the same
   # math bits in the browser as on Linux and Windows (tests/web/run.sh).

@@ -8,9 +8,8 @@ add_executable(test_web_host
   ${PROJECT_SOURCE_DIR}/platform/host/web/web_bmp.cpp
   ${PROJECT_SOURCE_DIR}/platform/host/web/web_keymap.cpp
   ${PROJECT_SOURCE_DIR}/platform/host/web/web_rand.cpp)
-target_include_directories(test_web_host BEFORE PRIVATE
-  ${PROJECT_SOURCE_DIR}/platform/host/web/include)
-target_link_libraries(test_web_host PRIVATE kr_headers GTest::gtest_main)
+target_link_libraries(test_web_host PRIVATE kr_headers kr_platform_headers
+                      GTest::gtest_main)
 gtest_discover_tests(test_web_host DISCOVERY_TIMEOUT 60
                      PROPERTIES LABELS "stand-in")
 
@@ -23,7 +22,8 @@ if(KR_GLES3_INCLUDE)
     ${PROJECT_SOURCE_DIR}/platform/d3d9/gl_api.cpp)
   target_compile_definitions(test_web_gl_es PRIVATE KR_GL_ES=1)
   target_include_directories(test_web_gl_es PRIVATE ${KR_GLES3_INCLUDE})
-  target_link_libraries(test_web_gl_es PRIVATE kr_headers GTest::gtest_main)
+  target_link_libraries(test_web_gl_es PRIVATE kr_headers kr_platform_headers
+                        GTest::gtest_main)
   gtest_discover_tests(test_web_gl_es DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS "stand-in")
 endif()

@@ -9,7 +9,7 @@
 #include "KRGraphics.h"
 #include "KRInput.h"
 #include "KRSystem.h"
-#include "host/host_internal.h"
+#include "host/sdl/sdl_host.h"
 #include "platform/dinput8.h"
 #include "pump_bench.h"
 #include "system/KRSystemState.h"

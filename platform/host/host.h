@@ -33,8 +33,6 @@ struct GLContext;  // an OpenGL context (opaque)
 // With no display (no DISPLAY / WAYLAND_DISPLAY, or the display refuses),
 // the offscreen driver is used. Returns false only when no driver works.
 bool VideoInit();
-// Name of the video driver in use ("x11", "offscreen", ...) or "" before init.
-const char* VideoDriverName();
 // Closes every window and the video subsystem.
 void VideoShutdown();
 

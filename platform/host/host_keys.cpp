@@ -1,7 +1,7 @@
 /*
  * host/host_keys.cpp - the keyboard state behind the DirectInput keyboard.
  *
- * The event pump reports every key going down or up (OnKey); ReadKeys hands
+ * Delivery reports every key going down or up (OnKey); ReadKeys hands
  * out the 256-byte set-1 state as it is now, and watchers (the DirectInput
  * devices' buffers) hear of every change, so that a reader can see a key
  * that went down and up between two of its reads.
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/host_internal.h"
+#include "host/host_core.h"
 
 namespace kr::host {
 namespace {

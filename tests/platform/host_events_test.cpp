@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_internal.h"
+#include "host/sdl/sdl_host.h"
 #include "testing/keys.h"
 #include "testing/window.h"
 

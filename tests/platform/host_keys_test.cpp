@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "host/host_internal.h"
+#include "host/sdl/sdl_host.h"
 #include "platform/dinput8.h"
 #include "testing/keys.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "host/host_internal.h"
+#include "host/web/web_host.h"
 #include "host/web/web_rand.h"
 #include "platform/dinput8.h"
 

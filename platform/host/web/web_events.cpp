@@ -1,7 +1,7 @@
 /*
- * host/web/web_events.cpp - the browser host's event pump: the page's key,
- * focus and blur events, and events injected by the platform layer, become
- * kr::host::Event and go to the one event sink (the Win32 layer's queue).
+ * host/web/web_events.cpp - the browser backend's event pump: the page's
+ * key, focus and blur events become kr::host::Event and are delivered
+ * (host_dispatch.cpp), then the injected ones.
  *
  * The browser calls our handlers while the game has given it the thread
  * (between frames); they only queue, and Pump delivers in order. Keys come
@@ -11,7 +11,7 @@
  * Meta is held or it is a function key (reload, full screen, the browser's
  * own tools stay with the player).
  *
- * Depends on html5.h, and on host_keys.cpp for the key state.
+ * Depends on html5.h, and on the host's core for the key state and sink.
  * Does not block and does not create windows.
  */
 #include <emscripten/emscripten.h>
@@ -20,25 +20,14 @@
 
 #include <vector>
 
-#include "host/host_internal.h"
+#include "host/web/web_host.h"
 #include "platform/dinput8.h"
 
 namespace kr::host {
 namespace {
 
-EventSink sSink = nullptr;
-void* sSinkUser = nullptr;
 std::vector<Event> sFromPage;  // read by the browser's handlers
-std::vector<Event> sInjected;
 bool sListening = false;
-
-void Deliver(const Event& event) {
-    if (event.type == Event::kKeyDown || event.type == Event::kKeyUp)
-        OnKey(event.dik, event.type == Event::kKeyDown);
-    // A page that loses focus hears no key go up: every key is released.
-    if (event.type == Event::kFocusLost) ReleaseAllKeys();
-    if (sSink) sSink(event, sSinkUser);
-}
 
 // The one character a key types, or false for named keys ("ArrowLeft")
 // and shortcuts.
@@ -108,21 +97,13 @@ void QueueFocusIfPageHasIt(Window* window) {
     }
 }
 
-void SetEventSink(EventSink sink, void* user) {
-    sSink = sink;
-    sSinkUser = user;
-}
-
-void InjectEvent(const Event& event) { sInjected.push_back(event); }
-
 void Pump() {
     Listen();
-    // Events that arrive while these are delivered wait for the next pump,
-    // so a sink that injects cannot keep one pump going for ever.
+    // Events that arrive while these are delivered wait for the next pump.
     std::vector<Event> events;
     events.swap(sFromPage);
-    events.insert(events.end(), sInjected.begin(), sInjected.end());
-    sInjected.clear();
+    const std::vector<Event> injected = TakeInjected();
+    events.insert(events.end(), injected.begin(), injected.end());
     for (Event& event : events) {
         // A window destroyed since the event was read is no one's.
         if (event.window != nullptr && event.window != TheWindow())

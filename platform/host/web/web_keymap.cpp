@@ -12,7 +12,7 @@
  */
 #include <string.h>
 
-#include "host/host_internal.h"
+#include "host/web/web_host.h"
 #include "platform/dinput8.h"
 
 namespace kr::host {

@@ -8,7 +8,7 @@
  * so a second window while the first lives is refused. WebGL 2 is OpenGL
  * ES 3.0: the device builds its ES variant for it. The browser shows what
  * was drawn when the game gives it the thread back (the frame's rest,
- * web_frame_rest.cpp), so swapping is nothing to do here.
+ * src/system/web/KRFramePacing.cpp), so swapping is nothing to do here.
  *
  * Depends on emscripten's html5.h. Does not read events (web_events.cpp).
  */
@@ -17,11 +17,9 @@
 #include <emscripten/html5_webgl.h>
 #include <string.h>
 
-#include "host/host_internal.h"
+#include "host/web/web_host.h"
 
 namespace kr::host {
-
-void QueueFocusIfPageHasIt(Window* window);  // web_events.cpp
 
 namespace {
 
@@ -49,8 +47,6 @@ bool VideoInit() {
     sVideoUp = true;
     return true;
 }
-
-const char* VideoDriverName() { return sVideoUp ? "browser" : ""; }
 
 void VideoShutdown() {
     DestroyWindow(sWindow);

@@ -1,52 +1,38 @@
 /*
- * host/host_events.cpp - the event pump: SDL events, and events injected
- * by the platform layer or the tests, become kr::host::Event and go to the
- * one event sink (the Win32 layer's queue).
+ * host/sdl/sdl_events.cpp - the SDL backend's event pump: SDL's events
+ * become kr::host::Event and are delivered (host_dispatch.cpp), then the
+ * injected ones.
  *
- * Key events update the key state (OnKey, host_keys.cpp) before the sink
- * sees them, real and injected alike, and a focus loss releases every key.
  * Before video is initialised there is nothing to read from SDL, but
  * injected events are still delivered. Does not block and does not create
  * windows.
  *
- * SDL's events are taken as SDL makes them, by SDL's event filter, into a
- * list of our own, and a pump asks SDL to pump once, not once per event
- * as SDL_PollEvent would: under a backlog SDL's queue (65,535 events, the
- * rest dropped) never fills, and nothing is read twice. The events are
- * delivered after SDL's pump returns, never from inside it: delivery runs
- * window procedures, which may call SDL. Under X, host_x11_pump.cpp keeps
- * SDL's pump cheap (releases taken over, no pump while nothing waits).
- * The filter may be called only on the game's thread (SDL makes no events
- * on threads of its own here).
+ * SDL's events are taken as SDL makes them, by SDL's one event filter,
+ * into a list of our own, and a pump asks SDL to pump once, not once per
+ * event as SDL_PollEvent would: under a backlog SDL's queue (65,535
+ * events, the rest dropped) never fills, and nothing is read twice. The
+ * events are delivered after SDL's pump returns, never from inside it:
+ * delivery runs window procedures, which may call SDL. Under X, the
+ * filter lets sdl_x11.cpp see each X event first, and sdl_x11.cpp keeps
+ * SDL's pump cheap. The filter may be called only on the game's thread
+ * (SDL makes no events on threads of its own here).
  */
 #include <string.h>
 
 #include <vector>
 
-#include "host/host_internal.h"
+#include "host/sdl/sdl_host.h"
 
 namespace kr::host {
 namespace {
 
-EventSink sSink = nullptr;
-void* sSinkUser = nullptr;
-std::vector<Event> sInjected;
 std::vector<Event> sCollected;  // SDL's events since the last delivery
-SDL_EventFilter sInnerFilter = nullptr;  // the key watch's, run first
-void* sInnerFilterUser = nullptr;
+SDL_EventFilter sPriorFilter = nullptr;  // a filter set before ours
+void* sPriorFilterUser = nullptr;
 // Keys SDL's events have reported down and not up. SDL's own key state
 // is no guide: under X it never hears of the releases taken over, and its
 // focus changes release keys it alone counts as held.
 bool sSdlDown[256];
-
-void Deliver(const Event& event) {
-    if (event.type == Event::kKeyDown || event.type == Event::kKeyUp)
-        OnKey(event.dik, event.type == Event::kKeyDown);
-    // SDL reports held keys as released when focus goes; an injected focus
-    // loss must leave the keyboard in the same state.
-    if (event.type == Event::kFocusLost) ReleaseAllKeys();
-    if (sSink) sSink(event, sSinkUser);
-}
 
 // Fills *out from an SDL window event; false for the kinds we ignore.
 bool FromWindowEvent(const SDL_WindowEvent& e, Event* out) {
@@ -75,21 +61,20 @@ bool FromWindowEvent(const SDL_WindowEvent& e, Event* out) {
     return true;
 }
 
-// Fills *out from an SDL event; false for the kinds we ignore.
-bool FromSdl(const SDL_Event& e, Event* out) {
+// Fills *out from an SDL event, a key event's X keycode given (0: none);
+// false for the kinds we ignore.
+bool FromSdl(const SDL_Event& e, unsigned keycode, Event* out) {
     switch (e.type) {
         case SDL_QUIT:
             out->type = Event::kQuit;
             return true;
         case SDL_WINDOWEVENT:
             return FromWindowEvent(e.window, out);
-        case SDL_SYSWMEVENT:
-            return X11KeyEvent(e.syswm, out);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             out->type = e.type == SDL_KEYDOWN ? Event::kKeyDown : Event::kKeyUp;
             out->window = FindWindow(e.key.windowID);
-            out->dik = X11KeyDik(e.key);
+            out->dik = DikFromSdlKey(e.key.keysym.scancode, keycode);
             out->repeat = e.key.repeat != 0;
             return true;
         case SDL_TEXTINPUT:
@@ -138,12 +123,15 @@ void Keep(Event event, unsigned keycode) {
 
 int SDLCALL CollectEvent(void*, SDL_Event* e) {
     Event event;
-    if (e->type == SDL_SYSWMEVENT && X11TakeRelease(e->syswm, &event)) {
-        Keep(event, 0);
+    unsigned keycode = 0;
+    if (e->type == SDL_SYSWMEVENT) {
+        if (X11TakeEvent(e->syswm, &event, &keycode)) Keep(event, keycode);
         return 0;
     }
-    if (sInnerFilter && !sInnerFilter(sInnerFilterUser, e)) return 0;
-    if (FromSdl(*e, &event)) Keep(event, X11Keycode(*e));
+    if ((e->type == SDL_KEYDOWN || e->type == SDL_KEYUP) && !X11TakeKey(e->key, &keycode))
+        return 0;
+    if (sPriorFilter && !sPriorFilter(sPriorFilterUser, e)) return 0;
+    if (FromSdl(*e, keycode, &event)) Keep(event, keycode);
     return 0;  // kept here, never in SDL's queue
 }
 
@@ -155,10 +143,12 @@ void StartCollecting() {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         Event event;
-        if (FromSdl(e, &event)) Keep(event, 0);
+        if (FromSdl(e, 0, &event)) Keep(event, 0);
     }
-    WatchX11Keys();
-    SDL_GetEventFilter(&sInnerFilter, &sInnerFilterUser);
+    X11Start();
+    // A filter set before ours still sees SDL's events; one set after
+    // replaces ours.
+    SDL_GetEventFilter(&sPriorFilter, &sPriorFilterUser);
     SDL_SetEventFilter(CollectEvent, nullptr);
 }
 
@@ -181,13 +171,6 @@ bool DeliverCollected() {
 
 }  // namespace
 
-void SetEventSink(EventSink sink, void* user) {
-    sSink = sink;
-    sSinkUser = user;
-}
-
-void InjectEvent(const Event& event) { sInjected.push_back(event); }
-
 void Pump() {
     if (VideoReady()) {
         StartCollecting();
@@ -200,11 +183,7 @@ void Pump() {
             if (!DeliverCollected()) break;
         }
     }
-    // Events injected while these are delivered wait for the next pump, so
-    // a sink that injects cannot keep one pump going for ever.
-    std::vector<Event> injected;
-    injected.swap(sInjected);
-    for (const Event& event : injected) Deliver(event);
+    for (const Event& event : TakeInjected()) Deliver(event);
 }
 
 }  // namespace kr::host

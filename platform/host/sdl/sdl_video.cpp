@@ -1,5 +1,5 @@
 /*
- * host/host_video.cpp - video start-up, windows and OpenGL contexts on SDL2.
+ * host/sdl/sdl_video.cpp - video start-up, windows and OpenGL contexts on SDL2.
  *
  * With a display, SDL picks its usual driver. Without one (or when the
  * display refuses us) the offscreen driver serves: windows exist, GL runs
@@ -18,7 +18,7 @@
 
 #include <vector>
 
-#include "host/host_internal.h"
+#include "host/sdl/sdl_host.h"
 
 namespace kr::host {
 namespace {
@@ -67,12 +67,6 @@ bool VideoInit() {
 }
 
 bool VideoReady() { return sVideo == VideoState::kReady; }
-
-const char* VideoDriverName() {
-    if (sVideo != VideoState::kReady) return "";
-    const char* name = SDL_GetCurrentVideoDriver();
-    return name ? name : "";
-}
 
 void VideoShutdown() {
     while (!sWindows.empty()) DestroyWindow(sWindows.back());

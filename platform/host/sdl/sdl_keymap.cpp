@@ -1,5 +1,5 @@
 /*
- * host/host_keymap.cpp - SDL scancodes to PC set-1 scan codes (the DIK_*
+ * host/sdl/sdl_keymap.cpp - SDL scancodes to PC set-1 scan codes (the DIK_*
  * codes of the DirectInput keyboard).
  *
  * SDL names keys by their USB HID usage, which is where a key sits, not
@@ -13,7 +13,7 @@
  */
 #include <array>
 
-#include "host/host_internal.h"
+#include "host/sdl/sdl_host.h"
 #include "platform/dinput8.h"
 
 namespace kr::host {

@@ -1,5 +1,5 @@
 /*
- * host/host_bmp.cpp - BMP decoding through SDL's own loader, for D3DX's
+ * host/sdl/sdl_bmp.cpp - BMP decoding through SDL's own loader, for D3DX's
  * image files.
  *
  * SDL_LoadBMP allocates the whole image as soon as it has read the header,
@@ -13,7 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "host/host_internal.h"
+#include "host/sdl/sdl_host.h"
 
 namespace kr::host {
 namespace {
