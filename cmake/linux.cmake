@@ -44,7 +44,7 @@ function(kr_platform_package)
             -Wl,--no-undefined
     PUBLIC KrondelPlatform)
   set_target_properties(Krondel PROPERTIES VERSION ${PROJECT_VERSION}
-    SOVERSION 1 BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN"
+    SOVERSION 1 INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON
     LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/Krondel.map)
   kr_public_interface(Krondel)
 

@@ -1,9 +1,11 @@
 /*
  * host/host.h - the platform layer's whole contract with the host system.
  *
- * This is the only header behind which SDL2 lives; nothing else in the tree
- * includes SDL. The Win32, Direct3D 9 and DirectInput 8 stand-ins are written
- * on these few services:
+ * The build compiles one backend behind it, platform/host/sdl (SDL2) or
+ * platform/host/web (the browser), with the core the two share
+ * (platform/host: key state, event delivery); nothing else of the library
+ * or the platform layer includes SDL. The Win32, Direct3D 9 and DirectInput 8
+ * stand-ins are written on these few services:
  *
  *   video      VideoInit / VideoShutdown (real display, or the offscreen
  *              driver when there is none: same code path, real pixels)

@@ -175,14 +175,14 @@ void OnHostEvent(const host::Event& event, void*) {
         case host::Event::kMouseButton: {
             WPARAM flag = 0;
             UINT message = 0;
-            int lane = 0;
+            int button = 0;  // PostButton's index: 0 left, 1 right
             if (event.button == 1) {
                 flag = MK_LBUTTON;
                 message = event.pressed ? WM_LBUTTONDOWN : WM_LBUTTONUP;
             } else if (event.button == 3) {
                 flag = MK_RBUTTON;
                 message = event.pressed ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-                lane = 1;
+                button = 1;
             } else {
                 break;
             }
@@ -192,7 +192,7 @@ void OnHostEvent(const host::Event& event, void*) {
                 tQueue.buttons &= ~flag;
             tQueue.input.PostButton(MakeMessage(hwnd, message, tQueue.buttons,
                                                 MAKELPARAM(event.x, event.y)),
-                                    lane, event.pressed);
+                                    button, event.pressed);
             break;
         }
         case host::Event::kText:  // WM_CHAR comes from TranslateMessage

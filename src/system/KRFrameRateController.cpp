@@ -74,14 +74,8 @@ KR_API void KRFrameRateControllerEnd(void) {
     // Always one look at the counter, however long the frame's work took.
     // The frequency is read afresh on each pass, as at Start, but the stored
     // one is left alone.
-    double now;
-    do {
-        LARGE_INTEGER frequency;
-        LARGE_INTEGER count;
-        QueryPerformanceFrequency(&frequency);
-        QueryPerformanceCounter(&count);
-        now = kr::SecondsFromCount(count.QuadPart, frequency.QuadPart);
-    } while (now - sFrameStartTime < sMinFrameTime);
+    while (kr::CounterSeconds() - sFrameStartTime < sMinFrameTime) {
+    }
 
     // The interval measured when this frame started: one frame late, so that
     // it is a complete Start-to-Start duration.

@@ -15,7 +15,6 @@
 #include "KRGraphics.h"
 #include "KRInput.h"
 #include "KRSystem.h"
-#include "graphics/KRGraphicsState.h"
 #include "system/KRSystemState.h"
 
 extern "C" {

@@ -44,16 +44,20 @@ namespace kr {
 
 float RandFloatFromDraw(int k) { return (float)((double)k / RAND_DIVISOR); }
 
+double CounterSeconds() {
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER count;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&count);
+    return SecondsFromCount(count.QuadPart, frequency.QuadPart);
+}
+
 }  // namespace kr
 
 extern "C" {
 
 KR_API double KRGetTime(double* pTime) {
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER count;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&count);
-    double time = kr::SecondsFromCount(count.QuadPart, frequency.QuadPart);
+    double time = kr::CounterSeconds();
     if (pTime) *pTime = time;
     return time;
 }

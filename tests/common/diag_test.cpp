@@ -1,4 +1,5 @@
-// The four diagnostic shapes: exact texts on standard output, exit code 1.
+// The four diagnostic shapes: exact texts on standard output, exit code 1;
+// the file named from the project's root, wherever the tree was built.
 #include <gtest/gtest.h>
 
 #include "common/KRDiag.h"
@@ -26,7 +27,7 @@ void FailMesg() {
 
 std::string Expected(const char* shape, const char* expr, const char* func) {
     return std::string(shape) + ": " + expr + "\nLine: " + std::to_string(sLine) +
-           "\nFunc: " + func + "\nFile: " + __FILE__ + "\n";
+           "\nFunc: " + func + "\nFile: tests/common/diag_test.cpp\n";
 }
 
 }  // namespace

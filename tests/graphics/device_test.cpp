@@ -13,7 +13,6 @@ using kr::test::InFreshProcess;
 using kr::test::RenderState;
 using kr::test::RunInChild;
 using kr::test::SamplerState;
-using kr::test::StageState;
 
 namespace {
 
@@ -66,23 +65,7 @@ TEST(GfxInit, SetsProjectionViewWorldAndFont) {
 TEST(GfxInit, SetsTheDefaultStatesAndLeavesDepthAsTheDeviceHasIt) {
     InFreshProcess([] {
         kr::test::StartGraphics();
-        EXPECT_EQ(RenderState(D3DRS_LIGHTING), 0u);
-        EXPECT_EQ(RenderState(D3DRS_CULLMODE), static_cast<DWORD>(D3DCULL_CW));
-        EXPECT_EQ(StageState(D3DTSS_COLOROP), static_cast<DWORD>(D3DTOP_SELECTARG1));
-        EXPECT_EQ(StageState(D3DTSS_COLORARG1), static_cast<DWORD>(D3DTA_TEXTURE));
-        EXPECT_EQ(SamplerState(D3DSAMP_MINFILTER), static_cast<DWORD>(D3DTEXF_POINT));
-        EXPECT_EQ(SamplerState(D3DSAMP_MAGFILTER), static_cast<DWORD>(D3DTEXF_POINT));
-        EXPECT_EQ(SamplerState(D3DSAMP_MIPFILTER), static_cast<DWORD>(D3DTEXF_POINT));
-        EXPECT_EQ(RenderState(D3DRS_ALPHABLENDENABLE), 1u);
-        EXPECT_EQ(StageState(D3DTSS_ALPHAOP), static_cast<DWORD>(D3DTOP_SELECTARG1));
-        EXPECT_EQ(StageState(D3DTSS_ALPHAARG1), static_cast<DWORD>(D3DTA_TEXTURE));
-        EXPECT_EQ(RenderState(D3DRS_BLENDOP), static_cast<DWORD>(D3DBLENDOP_ADD));
-        EXPECT_EQ(RenderState(D3DRS_SRCBLEND), static_cast<DWORD>(D3DBLEND_SRCALPHA));
-        EXPECT_EQ(RenderState(D3DRS_DESTBLEND), static_cast<DWORD>(D3DBLEND_INVSRCALPHA));
-        // Not set by the library: the automatic depth buffer's defaults.
-        EXPECT_EQ(RenderState(D3DRS_ZENABLE), static_cast<DWORD>(D3DZB_TRUE));
-        EXPECT_EQ(RenderState(D3DRS_ZWRITEENABLE), 1u);
-        EXPECT_EQ(RenderState(D3DRS_ZFUNC), static_cast<DWORD>(D3DCMP_LESSEQUAL));
+        kr::test::ExpectStartUpStates();
     });
 }
 

@@ -15,6 +15,7 @@
 #include "KRSystem.h"
 #include "fault/fault.h"
 #include "support/child.h"
+#include "support/test_window.h"
 #include "system/KRSystemState.h"
 #include "testing/keys.h"
 
@@ -24,10 +25,6 @@ using kr::fault::Op;
 
 const char* const kClassName = "KRInputTest";
 
-LRESULT TestWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return DefWindowProcA(hwnd, msg, wp, lp);
-}
-
 // The start-up state the keyboard reads (window, activation) without the
 // rest of KRSysInit; the keyboard itself is started by each test fixture.
 class InputWindow : public ::testing::Test {
@@ -36,13 +33,8 @@ class InputWindow : public ::testing::Test {
         kr::fault::Reset();
         kr::testing::ClearKeys();
         KRInputReset();
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = TestWindowProc;
-        wc.lpszClassName = kClassName;
-        RegisterClassA(&wc);
-        gKRWinHandle = CreateWindowExA(0, kClassName, "keyboard",
-                                       WS_OVERLAPPEDWINDOW, 100, 100, 160, 120,
-                                       nullptr, nullptr, nullptr, nullptr);
+        kr::test::RegisterTestClass(kClassName);
+        gKRWinHandle = kr::test::CreateTestWindow(kClassName, 100, 100, 160, 120, "keyboard");
         ASSERT_NE(gKRWinHandle, nullptr);
         gKRSysAppActive = 1;
     }

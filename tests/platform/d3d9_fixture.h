@@ -18,6 +18,7 @@
 
 #include "fault/fault.h"
 #include "platform/d3d9.h"
+#include "support/test_window.h"
 #include "testing/device.h"
 #include "testing/window.h"
 
@@ -51,10 +52,7 @@ protected:
     void SetUp() override {
         kr::testing::ResetWindows();
         kr::fault::Reset();
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "D3D9Test";
-        ASSERT_NE(RegisterClassA(&wc), 0);
+        ASSERT_NE(RegisterTestClass("D3D9Test"), 0);
         window_ = MakeWindow(kW, kH);
         ASSERT_NE(window_, nullptr);
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
@@ -69,9 +67,7 @@ protected:
     }
 
     HWND MakeWindow(int w, int h) {
-        return CreateWindowExA(0, "D3D9Test", "Device", WS_OVERLAPPEDWINDOW,
-                               100, 100, w, h, nullptr, nullptr, nullptr,
-                               nullptr);
+        return CreateTestWindow("D3D9Test", 100, 100, w, h, "Device");
     }
     D3DPRESENT_PARAMETERS Params(UINT w, UINT h, bool depth) {
         D3DPRESENT_PARAMETERS pp = {};

@@ -15,15 +15,12 @@
 #include "host/host.h"
 #include "platform/dinput8.h"
 #include "platform/win32.h"
+#include "support/test_window.h"
 #include "testing/keys.h"
 
 namespace {
 
 const char* const kClassName = "DInput8Test";
-
-LRESULT TestWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return DefWindowProcA(hwnd, msg, wp, lp);
-}
 
 // A window, a DirectInput object and a keyboard device, nothing configured.
 class DInput8Keyboard : public ::testing::Test {
@@ -31,13 +28,8 @@ class DInput8Keyboard : public ::testing::Test {
     void SetUp() override {
         kr::fault::Reset();
         kr::testing::ClearKeys();
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = TestWindowProc;
-        wc.lpszClassName = kClassName;
-        RegisterClassA(&wc);
-        window_ = CreateWindowExA(0, kClassName, "keyboard", WS_OVERLAPPEDWINDOW,
-                                  100, 100, 160, 120, nullptr, nullptr, nullptr,
-                                  nullptr);
+        kr::test::RegisterTestClass(kClassName);
+        window_ = kr::test::CreateTestWindow(kClassName, 100, 100, 160, 120, "keyboard");
         ASSERT_NE(window_, nullptr);
         void* object = nullptr;
         ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION,
@@ -216,8 +208,7 @@ TEST_F(DInput8Keyboard, CooperativeLevels) {
     // The device is bound to a live window.
     const DWORD flags = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
     EXPECT_EQ(device_->SetCooperativeLevel(nullptr, flags), DIERR_INVALIDPARAM);
-    HWND gone = CreateWindowExA(0, kClassName, "gone", WS_OVERLAPPEDWINDOW, 0, 0,
-                                32, 32, nullptr, nullptr, nullptr, nullptr);
+    HWND gone = kr::test::CreateTestWindow(kClassName, 0, 0, 32, 32, "gone");
     ASSERT_NE(gone, nullptr);
     DestroyWindow(gone);
     EXPECT_EQ(device_->SetCooperativeLevel(gone, flags), DIERR_INVALIDPARAM);

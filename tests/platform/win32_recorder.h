@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "support/test_window.h"
 #include "testing/window.h"
 
 namespace kr::test {
@@ -55,18 +56,13 @@ public:
 };
 
 inline ATOM RegisterRecorderClass(const char* name, HINSTANCE instance = nullptr) {
-    WNDCLASSA wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = Recorder::Proc;
-    wc.hInstance = instance;
-    wc.lpszClassName = name;
-    return RegisterClassA(&wc);
+    return RegisterTestClass(name, Recorder::Proc, instance, CS_HREDRAW | CS_VREDRAW);
 }
 
+// A window of a recorder class (or of any other).
 inline HWND CreateRecorderWindow(const char* cls, int x = 100, int y = 100,
                                  int w = 320, int h = 200) {
-    return CreateWindowExA(0, cls, "Test", WS_OVERLAPPEDWINDOW, x, y, w, h,
-                           nullptr, nullptr, nullptr, nullptr);
+    return CreateTestWindow(cls, x, y, w, h);
 }
 
 // One registered class, no windows; the log and override are cleared.

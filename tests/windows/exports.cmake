@@ -11,3 +11,8 @@ add_test(NAME package.shared_addresses
 add_test(NAME package.dll_imports
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/dll_imports.sh ${CMAKE_OBJDUMP}
                  $<TARGET_FILE:Krondel>)
+# Krondel.dll holds no path of the machine that built it.
+add_test(NAME package.build_paths
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/../build_paths.sh
+                 ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
+                 $<TARGET_FILE:Krondel>)

@@ -9,7 +9,7 @@
  * buffer, so that the device can draw straight into them where the driver
  * gives exactly that (EGL does; GLX hands out its deepest depth buffer, and
  * the device then draws offscreen). GL on X11 stays on GLX: on Mesa's
- * software driver EGL's swap costs three times GLX's.
+ * software driver EGL's swap costs several times GLX's.
  */
 #include <stdlib.h>
 #if defined(__GLIBC__)
@@ -161,8 +161,7 @@ namespace {
 // Mesa's software rasteriser bins every frame into 64 KiB blocks that it
 // mallocs and frees again. Under glibc's starting thresholds each frame's
 // frees hand the top of the heap back to the system and the next frame
-// faults it in again, page by page (a quarter of the main thread's time in
-// a text-heavy frame). These are the thresholds glibc moves to by itself
+// faults it in again, page by page. These are the thresholds glibc moves to by itself
 // once a program has freed a block of a few MiB; set here they hold from
 // the first frame, whatever the game allocates.
 void KeepHeapAcrossFrames() {

@@ -18,7 +18,6 @@
 
 using kr::test::RenderState;
 using kr::test::SamplerState;
-using kr::test::StageState;
 
 namespace {
 
@@ -115,26 +114,7 @@ TEST(WindowsStartUp, WindowOfTheOuterSizeGivenAndBackBufferOfThatSize) {
 }
 
 TEST(WindowsDevice, StartUpStatesReadBackThroughTheDevice) {
-    struct Case {
-        const char* name;
-        DWORD actual, expected;
-    } cases[] = {
-        {"LIGHTING", RenderState(D3DRS_LIGHTING), FALSE},
-        {"CULLMODE", RenderState(D3DRS_CULLMODE), D3DCULL_CW},
-        {"ZENABLE", RenderState(D3DRS_ZENABLE), D3DZB_TRUE},
-        {"ALPHABLENDENABLE", RenderState(D3DRS_ALPHABLENDENABLE), TRUE},
-        {"BLENDOP", RenderState(D3DRS_BLENDOP), D3DBLENDOP_ADD},
-        {"SRCBLEND", RenderState(D3DRS_SRCBLEND), D3DBLEND_SRCALPHA},
-        {"DESTBLEND", RenderState(D3DRS_DESTBLEND), D3DBLEND_INVSRCALPHA},
-        {"COLOROP", StageState(D3DTSS_COLOROP), D3DTOP_SELECTARG1},
-        {"COLORARG1", StageState(D3DTSS_COLORARG1), D3DTA_TEXTURE},
-        {"ALPHAOP", StageState(D3DTSS_ALPHAOP), D3DTOP_SELECTARG1},
-        {"ALPHAARG1", StageState(D3DTSS_ALPHAARG1), D3DTA_TEXTURE},
-        {"MINFILTER", SamplerState(D3DSAMP_MINFILTER), D3DTEXF_POINT},
-        {"MAGFILTER", SamplerState(D3DSAMP_MAGFILTER), D3DTEXF_POINT},
-        {"MIPFILTER", SamplerState(D3DSAMP_MIPFILTER), D3DTEXF_POINT},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+    kr::test::ExpectStartUpStates();
 }
 
 TEST(WindowsDevice, BlendAndTextureModesReachTheDevice) {
