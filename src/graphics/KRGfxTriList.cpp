@@ -2,7 +2,8 @@
  * KRGfxTriList.cpp - triangle lists: staged triangle by triangle in a static
  * array, finished into a device vertex buffer, drawn with one call each.
  *
- * Depends on the device (KRGraphicsState.h) and the diagnostics. The staging
+ * Depends on the device (KRGraphicsState.h), the diagnostics and the
+ * failure reports (a refused list says why when asked). The staging
  * array is also the immediate primitives' scratch space (KRGfxPrimitives.cpp).
  * The library keeps no record of the lists it hands out; the game frees them.
  */

@@ -4,9 +4,10 @@
  *
  * Depends on Win32 (console, window class, window, messages; the stand-in
  * on Linux), the graphics device (KRGfxInit and its references), the
- * keyboard (KRInputInit / KRInputExit) and the frame-rate controller. It
- * does not destroy the window or free the console on shut-down: both stay
- * until the process ends.
+ * keyboard (KRInputInit / KRInputExit) and the frame-rate controller; a
+ * failing step is reported through report/report.h, which is silent unless
+ * the developer asks. It does not destroy the window or free the console on
+ * shut-down: both stay until the process ends.
  */
 #include <stdio.h>
 #include <string.h>
