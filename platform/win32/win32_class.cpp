@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "report/report.h"
 #include "win32/win32_windows.h"
 
 namespace kr::win32 {
@@ -60,16 +61,31 @@ using namespace kr::win32;
 extern "C" {
 
 KR_PLATFORM_API ATOM RegisterClassA(const WNDCLASSA* lpWndClass) {
-    if (lpWndClass == nullptr || lpWndClass->lpfnWndProc == nullptr ||
-        lpWndClass->lpszClassName == nullptr ||
-        lpWndClass->lpszClassName[0] == '\0')
+    if (lpWndClass == nullptr || lpWndClass->lpfnWndProc == nullptr) {
+        kr::report::Failure("RegisterClassA: no class record or no window "
+                            "procedure");
         return 0;
+    }
     // Registering by atom (a small integer in place of the name) is not
     // something a game on this platform does.
-    if ((uintptr_t)lpWndClass->lpszClassName <= 0xFFFF) return 0;
+    if (lpWndClass->lpszClassName == nullptr ||
+        (uintptr_t)lpWndClass->lpszClassName <= 0xFFFF ||
+        lpWndClass->lpszClassName[0] == '\0') {
+        kr::report::Failure("RegisterClassA: the class has no name "
+                            "(null, empty or an atom)");
+        return 0;
+    }
     HINSTANCE instance = NormalizeInstance(lpWndClass->hInstance);
-    if (Find(lpWndClass->lpszClassName, instance) != nullptr) return 0;
-    if (sNextAtom == 0xFFFF) return 0;
+    if (Find(lpWndClass->lpszClassName, instance) != nullptr) {
+        kr::report::Failure("RegisterClassA: class \"%s\" is already "
+                            "registered for this instance",
+                            lpWndClass->lpszClassName);
+        return 0;
+    }
+    if (sNextAtom == 0xFFFF) {
+        kr::report::Failure("RegisterClassA: no class atoms left");
+        return 0;
+    }
     ClassRecord c;
     c.name = lpWndClass->lpszClassName;
     c.instance = instance;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "report/report.h"
 #include "win32/win32_internal.h"
 #include "win32/win32_windows.h"
 
@@ -30,6 +31,12 @@ constexpr int kDefaultX = 0;
 constexpr int kDefaultY = 0;
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
+
+// A class name for a report: an atom in place of a name is not a string.
+const char* ClassNameText(const char* name) {
+    if (name == nullptr) return "(null)";
+    return (uintptr_t)name <= 0xFFFF ? "(an atom)" : name;
+}
 
 void Forget(WindowRecord* window) {
     for (size_t i = 0; i < sWindows.size(); ++i) {
@@ -107,7 +114,12 @@ KR_PLATFORM_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName,
                                      HWND hWndParent, HMENU hMenu,
                                      HINSTANCE hInstance, LPVOID lpParam) {
     WNDPROC proc = FindClassProc(lpClassName, hInstance);
-    if (proc == nullptr) return nullptr;
+    if (proc == nullptr) {
+        report::Failure("CreateWindowExA: no class \"%s\" is registered for "
+                        "this instance",
+                        ClassNameText(lpClassName));
+        return nullptr;
+    }
     if (X == CW_USEDEFAULT) {
         X = kDefaultX;
         Y = kDefaultY;
@@ -118,7 +130,12 @@ KR_PLATFORM_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName,
     }
     host::Window* hostWindow = host::CreateWindow(
         lpWindowName ? lpWindowName : "", X, Y, nWidth, nHeight);
-    if (hostWindow == nullptr) return nullptr;
+    if (hostWindow == nullptr) {
+        report::Failure("CreateWindowExA: the host refused a %d x %d window "
+                        "(no display, or no video driver)",
+                        nWidth, nHeight);
+        return nullptr;
+    }
     ConnectHostEvents();
 
     auto record = std::make_unique<WindowRecord>();
@@ -150,10 +167,16 @@ KR_PLATFORM_API HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName,
     // -1 from WM_CREATE refuses the window; the procedure may also have
     // destroyed it itself.
     if (SendMessageA(hwnd, WM_CREATE, 0, (LPARAM)&create) == -1) {
+        report::Failure("CreateWindowExA: the window procedure refused "
+                        "WM_CREATE (returned -1)");
         DestroyWindow(hwnd);
         return nullptr;
     }
-    if (FindWindowRecord(hwnd) == nullptr) return nullptr;
+    if (FindWindowRecord(hwnd) == nullptr) {
+        report::Failure("CreateWindowExA: the window procedure destroyed the "
+                        "window in WM_CREATE");
+        return nullptr;
+    }
     if (dwStyle & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
     return hwnd;
 }

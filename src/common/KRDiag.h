@@ -3,7 +3,9 @@
  *
  * Misuse the library detects ends the process: the report goes to standard
  * output with printf, then exit(1). Nothing here returns on failure.
- * The texts are fixed; tests compare them byte for byte.
+ * The texts are fixed; tests compare them byte for byte. The same text also
+ * goes to the platform's debugger channel (report/report.h), where there is
+ * one, since a windowed game's console may vanish with the process.
  */
 #ifndef KR_DIAG_H
 #define KR_DIAG_H
@@ -51,6 +53,16 @@ namespace kr {
             ::kr::AssertMesgFail(text, mesg, __LINE__, __func__, __FILE__); \
     } while (0)
 #define KR_ASSERT_MESG(cond, mesg) KR_ASSERT_MESG_TEXT(cond, #cond, mesg)
+
+// KR_ASSERT_DEVICE(ref, "KRGfxPrint"): a KR_ASSERT_MESG for a call that
+// needs the device (ref: gKRD3DDevice, or the device object it uses), made
+// before a successful KRSysInit or after KRSysExit. The call's name is given
+// because __func__ would name a helper or an alias's target. One compare,
+// marked unlikely, at the call's top.
+#define KR_ASSERT_DEVICE(ref, call)                                         \
+    KR_ASSERT_MESG_TEXT(__builtin_expect((ref) != nullptr, 1), #ref,        \
+                        "Mesg: " call " needs the device: call it between " \
+                        "a successful KRSysInit and KRSysExit")
 
 // KR_FATAL_ERROR: one write of the formatted message, which starts with
 // "KR_FATAL_ERROR: " and has no line break.

@@ -2,7 +2,8 @@
  * KRGfxTriList.cpp - triangle lists: staged triangle by triangle in a static
  * array, finished into a device vertex buffer, drawn with one call each.
  *
- * Depends on the device (KRGraphicsState.h) and the diagnostics. The staging
+ * Depends on the device (KRGraphicsState.h), the diagnostics and the
+ * failure reports (a refused list says why when asked). The staging
  * array is also the immediate primitives' scratch space (KRGfxPrimitives.cpp).
  * The library keeps no record of the lists it hands out; the game frees them.
  */
@@ -12,6 +13,7 @@
 #include "KRGraphics.h"
 #include "common/KRDiag.h"
 #include "graphics/KRGraphicsState.h"
+#include "report/report.h"
 
 // Static so that building a list never allocates; zero at load and never
 // cleared, so a primitive drawn later keeps whatever u, v it finds here.
@@ -51,6 +53,7 @@ KR_API void KRGfxTriAdd(float x0, float y0, uint32_t c0, float u0, float v0,
 }
 
 KR_API KRGfxTriList* KRGfxTriEnd(void) {
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxTriEnd");
     KRGfxTriList* pTriList =
         static_cast<KRGfxTriList*>(malloc(sizeof(KRGfxTriList)));
     KR_ASSERT_PARM_TEXT(pTriList, "pTriList");
@@ -62,11 +65,20 @@ KR_API KRGfxTriList* KRGfxTriEnd(void) {
     if (FAILED(gKRD3DDevice->CreateVertexBuffer(bytes, 0, kr::gfx::KR_GFX_FVF,
                                                 D3DPOOL_DEFAULT,
                                                 &pTriList->pVtxBuf, nullptr))) {
+        if (sTriNum)
+            kr::report::Failure("KRGfxTriEnd: CreateVertexBuffer refused %u "
+                                "bytes (staged triangles: %u)",
+                                bytes, sTriNum);
+        else
+            kr::report::Failure("KRGfxTriEnd: no triangle staged since "
+                                "KRGfxTriStart (CreateVertexBuffer refuses "
+                                "0 bytes)");
         free(pTriList);
         return nullptr;
     }
     void* pData = nullptr;
     if (FAILED(pTriList->pVtxBuf->Lock(0, bytes, &pData, 0))) {
+        kr::report::Failure("KRGfxTriEnd: the vertex buffer's Lock failed");
         pTriList->pVtxBuf->Release();
         free(pTriList);
         return nullptr;
@@ -82,6 +94,7 @@ KR_API KRGfxTriList* KRGfxTriEnd(void) {
 
 KR_API void KRGfxTriDraw(KRGfxTriList* pTriList) {
     KR_ASSERT_PARM_TEXT(pTriList, "pTriList");
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxTriDraw");
     gKRD3DDevice->SetStreamSource(0, pTriList->pVtxBuf, 0,
                                   sizeof(KRGfxVertex));
     gKRD3DDevice->SetFVF(kr::gfx::KR_GFX_FVF);

@@ -4,9 +4,10 @@
  *
  * Depends on Win32 (console, window class, window, messages; the stand-in
  * on Linux), the graphics device (KRGfxInit and its references), the
- * keyboard (KRInputInit / KRInputExit) and the frame-rate controller. It
- * does not destroy the window or free the console on shut-down: both stay
- * until the process ends.
+ * keyboard (KRInputInit / KRInputExit) and the frame-rate controller; a
+ * failing step is reported through report/report.h, which is silent unless
+ * the developer asks. It does not destroy the window or free the console on
+ * shut-down: both stay until the process ends.
  */
 #include <stdio.h>
 #include <string.h>
@@ -15,6 +16,8 @@
 #include "KRGraphics.h"
 #include "KRInput.h"
 #include "KRSystem.h"
+#include "graphics/KRGraphicsState.h"
+#include "report/report.h"
 #include "system/KRSystemState.h"
 
 extern "C" {
@@ -37,6 +40,10 @@ constexpr int32_t START_FRAME_RATE = 60;
 
 // Kept for the life of the process, as the registration refers to it.
 WNDCLASSA sWinClass;
+
+// A frame loop without a device runs on (start-up failed, or shut-down ran);
+// the report says so once, not every frame.
+bool sNoDeviceReported = false;
 
 // Diagnostics go to standard output, so it moves to the console when the
 // process can have one; otherwise it stays where it is.
@@ -73,17 +80,28 @@ KR_API int32_t KRSysInit(HINSTANCE instance, int32_t showCommand, int32_t width,
     sWinClass.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
     sWinClass.lpszMenuName = nullptr;
     sWinClass.lpszClassName = WINDOW_CLASS_NAME;
-    RegisterClassA(&sWinClass);
+    if (!RegisterClassA(&sWinClass))
+        kr::report::Failure("KRSysInit: RegisterClassA(\"%s\") failed%s",
+                            WINDOW_CLASS_NAME, kr::report::SystemErrorSuffix());
 
     gKRWinHandle = CreateWindowExA(0, WINDOW_CLASS_NAME, WINDOW_TITLE,
                                    WS_OVERLAPPEDWINDOW, WINDOW_X, WINDOW_Y,
                                    width, height, nullptr, nullptr,
                                    gKRAppInstance, nullptr);
+    if (!gKRWinHandle)
+        kr::report::Failure("KRSysInit: CreateWindowExA (%d x %d) failed%s",
+                            width, height, kr::report::SystemErrorSuffix());
     ShowWindow(gKRWinHandle, showCommand);
     UpdateWindow(gKRWinHandle);
 
-    if (!KRGfxInit()) return 0;
-    if (!KRInputInit()) return 0;
+    if (!KRGfxInit()) {
+        kr::report::Failure("KRSysInit: graphics start-up (KRGfxInit) failed");
+        return 0;
+    }
+    if (!KRInputInit()) {
+        kr::report::Failure("KRSysInit: keyboard start-up (KRInputInit) failed");
+        return 0;
+    }
 
     KRFrameRateControllerInit(START_FRAME_RATE);
     return 1;
@@ -98,6 +116,11 @@ KR_API void KRSysUpdate(void) {
 }
 
 KR_API void KRSysFrameStart(void) {
+    if (!gKRD3DDevice && !sNoDeviceReported) {
+        sNoDeviceReported = true;
+        kr::report::Failure("KRSysFrameStart: no device (KRSysInit failed or "
+                            "KRSysExit ran): frames are not drawn");
+    }
     KRFrameRateControllerStart();
     KRGfxStart();
 }
