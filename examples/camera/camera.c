@@ -8,12 +8,11 @@
  * Keys: arrows move the camera, + and - (or PgUp, PgDn) zoom, Space stops
  * and restarts the drift, Escape quits.
  * Options: --frames N stops by itself after N frames (for headless runs).
+ * The window procedure and that option: ../common/example.h.
  */
-#include <Krondel.h>
+#include "../common/example.h"
 
 #include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 #define ZOOM_MIN 20.0f
 #define ZOOM_MAX 120.0f
@@ -21,28 +20,6 @@
 #define ZOOM_SPEED 1.5f   /* factor per second */
 #define DRIFT_RADIUS 30.0f
 #define DRIFT_SPEED 0.5f  /* radians per second */
-
-static int sRunning = 1;
-
-static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
-                                   LPARAM lParam) {
-    switch (message) {
-        case WM_ACTIVATE:
-            gKRSysAppActive = LOWORD(wParam) != WA_INACTIVE;
-            return 0;
-        case WM_DESTROY:
-            sRunning = 0;
-            return 0;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
-static long ParseFrames(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (strcmp(argv[i], "--frames") == 0) return strtol(argv[i + 1], NULL, 10);
-    return -1; /* until the window closes or Escape */
-}
 
 /* A marker every ten units from -100 to 100, the origin's bigger: one list,
  * drawn once per frame under whatever the camera shows. */
@@ -62,7 +39,7 @@ static KRGfxTriList* BuildField(void) {
 }
 
 int main(int argc, char** argv) {
-    long frameLimit = ParseFrames(argc, argv);
+    long frameLimit = ExampleFrameLimit(argc, argv);
     long frames = 0;
     float zoomLow = ZOOM_MAX, zoomHigh = ZOOM_MIN;
     float angle = 0.0f;
@@ -70,7 +47,7 @@ int main(int argc, char** argv) {
     int drifting = 1;
     char line[128];
 
-    if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, 800, 600, WindowProc)) {
+    if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, 800, 600, ExampleWindowProc)) {
         printf("camera: Krondel could not start\n");
         KRSysExit();
         return 1;
@@ -82,7 +59,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    while (sRunning && (frameLimit < 0 || frames < frameLimit)) {
+    while (ExampleGoesOn(frames, frameLimit)) {
         float dt = (float)gKRFrameTime;
         KRSysFrameStart();
         KRInputUpdate();

@@ -12,12 +12,11 @@
  *
  * Keys: Space adds speed, Escape quits.
  * Options: --frames N stops by itself after N frames (for headless runs).
+ * The window procedure and that option: ../common/example.h.
  */
-#include <Krondel.h>
+#include "../common/example.h"
 
 #include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 #define BALL_NUM 6
 #define WALL_NUM 4
@@ -31,30 +30,9 @@ typedef struct Ball {
     KRVec2 pos, vel;
 } Ball;
 
-static int sRunning = 1;
 static KRLineSegment2D sWalls[WALL_NUM];
 static KRVec2 sPegs[PEG_NUM];
 static long sBounces;
-
-static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
-                                   LPARAM lParam) {
-    switch (message) {
-        case WM_ACTIVATE:
-            gKRSysAppActive = LOWORD(wParam) != WA_INACTIVE;
-            return 0;
-        case WM_DESTROY:
-            sRunning = 0;
-            return 0;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
-static long ParseFrames(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (strcmp(argv[i], "--frames") == 0) return strtol(argv[i + 1], NULL, 10);
-    return -1; /* until the window closes or Escape */
-}
 
 static void BuildScene(void) {
     /* Counter-clockwise corners: every wall's normal points inside. */
@@ -167,12 +145,12 @@ static void Draw(const Ball* balls, KRGfxTriList* peg, KRGfxTriList* ball) {
 }
 
 int main(int argc, char** argv) {
-    long frameLimit = ParseFrames(argc, argv);
+    long frameLimit = ExampleFrameLimit(argc, argv);
     long frames = 0;
     Ball balls[BALL_NUM];
     char line[64];
 
-    if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, 800, 600, WindowProc)) {
+    if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, 800, 600, ExampleWindowProc)) {
         printf("collision: Krondel could not start\n");
         KRSysExit();
         return 1;
@@ -187,7 +165,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    while (sRunning && (frameLimit < 0 || frames < frameLimit)) {
+    while (ExampleGoesOn(frames, frameLimit)) {
         KRSysFrameStart();
         KRInputUpdate();
         if (KRInputCheckTriggered(DIK_ESCAPE)) sRunning = 0;

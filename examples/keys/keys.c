@@ -13,12 +13,11 @@
  *
  * Keys: the arrows, Space, A, S, D and W are shown; Escape quits.
  * Options: --frames N stops by itself after N frames (for headless runs).
+ * The window procedure and that option: ../common/example.h.
  */
-#include <Krondel.h>
+#include "../common/example.h"
 
 #include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 typedef struct Key {
     uint32_t code;
@@ -27,28 +26,6 @@ typedef struct Key {
     float flash;        /* seconds of flash left */
     uint32_t flashColour;
 } Key;
-
-static int sRunning = 1;
-
-static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
-                                   LPARAM lParam) {
-    switch (message) {
-        case WM_ACTIVATE:
-            gKRSysAppActive = LOWORD(wParam) != WA_INACTIVE;
-            return 0;
-        case WM_DESTROY:
-            sRunning = 0;
-            return 0;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
-static long ParseFrames(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (strcmp(argv[i], "--frames") == 0) return strtol(argv[i + 1], NULL, 10);
-    return -1; /* until the window closes or Escape */
-}
 
 /* Reads the four checks of one key; returns 0 when they disagree. */
 static int Sample(Key* key, float dt) {
@@ -86,7 +63,7 @@ static void DrawKey(const Key* key, float x) {
 }
 
 int main(int argc, char** argv) {
-    long frameLimit = ParseFrames(argc, argv);
+    long frameLimit = ExampleFrameLimit(argc, argv);
     long frames = 0;
     long disagreements = 0;
     Key keys[] = {
@@ -98,13 +75,13 @@ int main(int argc, char** argv) {
     };
     const int keyNum = (int)(sizeof keys / sizeof keys[0]);
 
-    if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, 800, 600, WindowProc)) {
+    if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, 800, 600, ExampleWindowProc)) {
         printf("keys: Krondel could not start\n");
         KRSysExit();
         return 1;
     }
 
-    while (sRunning && (frameLimit < 0 || frames < frameLimit)) {
+    while (ExampleGoesOn(frames, frameLimit)) {
         KRSysFrameStart();
         KRInputUpdate();
         if (KRInputCheckTriggered(DIK_ESCAPE)) sRunning = 0;

@@ -9,42 +9,19 @@
  *
  * Keys: Escape quits.
  * Options: --frames N stops by itself after N frames (for headless runs).
+ * The window procedure and that option: ../common/example.h.
  */
-#include <Krondel.h>
+#include "../common/example.h"
 
 #include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 #define WINDOW_WIDTH 800
 #define WINDOW_HEIGHT 600
 #define GLYPH_HEIGHT 16
 #define SCROLL_SPEED 120.0f /* pixels per second */
 
-static int sRunning = 1;
-
-static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
-                                   LPARAM lParam) {
-    switch (message) {
-        case WM_ACTIVATE:
-            gKRSysAppActive = LOWORD(wParam) != WA_INACTIVE;
-            return 0;
-        case WM_DESTROY:
-            sRunning = 0;
-            return 0;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
-static long ParseFrames(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (strcmp(argv[i], "--frames") == 0) return strtol(argv[i + 1], NULL, 10);
-    return -1; /* until the window closes or Escape */
-}
-
 int main(int argc, char** argv) {
-    long frameLimit = ParseFrames(argc, argv);
+    long frameLimit = ExampleFrameLimit(argc, argv);
     long frames = 0;
     long prints = 0;
     float scrollX = 0.0f;
@@ -52,7 +29,7 @@ int main(int argc, char** argv) {
     static const char banner[] = "This line leaves by the right edge: it is cut, not wrapped.";
 
     if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, WINDOW_WIDTH, WINDOW_HEIGHT,
-                   WindowProc)) {
+                   ExampleWindowProc)) {
         printf("text: Krondel could not start\n");
         KRSysExit();
         return 1;
@@ -60,7 +37,7 @@ int main(int argc, char** argv) {
     /* Text blends with its colour's alpha only in a blending mode. */
     KRGfxSetBlendMode(KR_GFX_BM_BLEND);
 
-    while (sRunning && (frameLimit < 0 || frames < frameLimit)) {
+    while (ExampleGoesOn(frames, frameLimit)) {
         KRSysFrameStart();
         KRInputUpdate();
         if (KRInputCheckTriggered(DIK_ESCAPE)) sRunning = 0;

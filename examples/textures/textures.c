@@ -10,37 +10,14 @@
  *
  * Keys: F switches the filtering of both, Escape quits.
  * Options: --frames N stops by itself after N frames (for headless runs).
+ * The window procedure and that option: ../common/example.h.
  */
-#include <Krondel.h>
+#include "../common/example.h"
 
 #include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 #define TEXTURE_FILE "textures_check.png"
 #define SIDE 16
-
-static int sRunning = 1;
-
-static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
-                                   LPARAM lParam) {
-    switch (message) {
-        case WM_ACTIVATE:
-            gKRSysAppActive = LOWORD(wParam) != WA_INACTIVE;
-            return 0;
-        case WM_DESTROY:
-            sRunning = 0;
-            return 0;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
-static long ParseFrames(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (strcmp(argv[i], "--frames") == 0) return strtol(argv[i + 1], NULL, 10);
-    return -1; /* until the window closes or Escape */
-}
 
 /* A ring of colour on a half-transparent ground: the alpha shows that the
  * file keeps the fourth channel. Texels are 0xAARRGGBB, row after row, the
@@ -76,11 +53,11 @@ static void DrawAt(KRGfxTriList* square, KRGfxTexture* texture, float x) {
 }
 
 int main(int argc, char** argv) {
-    long frameLimit = ParseFrames(argc, argv);
+    long frameLimit = ExampleFrameLimit(argc, argv);
     long frames = 0;
     static uint32_t texels[SIDE * SIDE];
 
-    if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, 800, 600, WindowProc)) {
+    if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, 800, 600, ExampleWindowProc)) {
         printf("textures: Krondel could not start\n");
         KRSysExit();
         return 1;
@@ -101,7 +78,7 @@ int main(int argc, char** argv) {
     int linear = 0;
     KRGfxSetBlendMode(KR_GFX_BM_BLEND);
 
-    while (sRunning && (frameLimit < 0 || frames < frameLimit)) {
+    while (ExampleGoesOn(frames, frameLimit)) {
         KRSysFrameStart();
         KRInputUpdate();
         if (KRInputCheckTriggered(DIK_ESCAPE)) sRunning = 0;
