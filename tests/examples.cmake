@@ -31,3 +31,13 @@ if(KRONDEL_EXAMPLES)
                          ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=")
   endforeach()
 endif()
+
+# A game from scripts/new-game, built against the installed package. Not in
+# the sanitizer build: a game built without the sanitizer could not load a
+# library built with it.
+if(NOT KRONDEL_SANITIZE)
+  add_test(NAME examples.new_game
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/new_game/run.sh
+                   ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+  set_tests_properties(examples.new_game PROPERTIES TIMEOUT 180)
+endif()
