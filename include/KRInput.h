@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * KRInput.h - the keyboard, sampled once per frame.
  *
  * KRSysInit starts the keyboard and KRSysExit releases it; the game calls
@@ -35,36 +36,45 @@
 
 KR_EXTERN_C_BEGIN
 
-/* Creates the DirectInput object and the keyboard device and binds it,
+/** Creates the DirectInput object and the keyboard device and binds it,
  * non-exclusive and in the background, to the application window. Called by
- * KRSysInit. Returns 1, or 0 when a step fails (what was created stays until
- * KRInputExit). Neither acquires the device nor touches the key states.
+ * KRSysInit. Neither acquires the device nor touches the key states.
  * Then asks for a buffer of key changes; a device that refuses one still
- * counts as started, and its samples miss taps shorter than a frame. */
+ * counts as started, and its samples miss taps shorter than a frame.
+ * @return 1, or 0 when a step fails (what was created stays until
+ *         KRInputExit) */
 KR_API int32_t KRInputInit(void);
 
-/* Takes a new sample of the keyboard; the latest becomes the previous. All
+/** Takes a new sample of the keyboard; the latest becomes the previous. All
  * keys read up while the window is inactive, when the device is missing or
  * when the read fails. */
 KR_API void KRInputUpdate(void);
 
-/* Sets every key of both samples to up: a key held now is reported pressed
+/** Sets every key of both samples to up: a key held now is reported pressed
  * by the next update. */
 KR_API void KRInputReset(void);
 
-/* Releases the keyboard device and the DirectInput object; harmless when
+/** Releases the keyboard device and the DirectInput object; harmless when
  * there is none. The samples keep their values until the next update. */
 KR_API void KRInputExit(void);
 
 /* The key checks: key is a DIK_* code, and only its low 8 bits count (0x101
  * asks about 0x01). Each returns 1 or 0. */
-/* down in the latest sample */
+/** Whether the key is down in the latest sample.
+ * @param key  a DIK_* code; only its low 8 bits count
+ * @return 1 when down, else 0 */
 KR_API uint8_t KRInputCheckCurr(uint32_t key);
-/* down in the sample before it */
+/** Whether the key is down in the sample before the latest.
+ * @param key  a DIK_* code; only its low 8 bits count
+ * @return 1 when down, else 0 */
 KR_API uint8_t KRInputCheckPrev(uint32_t key);
-/* down now, up before: just pressed */
+/** Whether the key was just pressed: down now, up before.
+ * @param key  a DIK_* code; only its low 8 bits count
+ * @return 1 when just pressed, else 0 */
 KR_API uint8_t KRInputCheckTriggered(uint32_t key);
-/* up now, down before: just released */
+/** Whether the key was just released: up now, down before.
+ * @param key  a DIK_* code; only its low 8 bits count
+ * @return 1 when just released, else 0 */
 KR_API uint8_t KRInputCheckReleased(uint32_t key);
 
 KR_EXTERN_C_END
