@@ -101,15 +101,14 @@ constexpr size_t kSamplerCount = sizeof kKeptSamplerStates / sizeof kKeptSampler
 constexpr size_t kTransformCount = sizeof kKeptTransforms / sizeof kKeptTransforms[0];
 
 // What a reset takes from the device and the library gives back: the
-// transforms (projection, camera, world), the states, the vertex format
-// the immediate primitives draw with, and stage 0's texture (one
-// reference, held across the reset).
+// transforms (projection, camera, world), the states and stage 0's texture
+// (one reference, held across the reset). The vertex format is set again
+// before every draw.
 struct DeviceState {
     D3DMATRIX transforms[kTransformCount];
     DWORD render[kRenderCount];
     DWORD stage[kStageCount];
     DWORD sampler[kSamplerCount];
-    DWORD fvf;
     IDirect3DBaseTexture9* texture;
 };
 
@@ -122,8 +121,6 @@ void SaveState(IDirect3DDevice9* device, DeviceState* state) {
         device->GetTextureStageState(0, kKeptStageStates[i], &state->stage[i]);
     for (size_t i = 0; i < kSamplerCount; ++i)
         device->GetSamplerState(0, kKeptSamplerStates[i], &state->sampler[i]);
-    state->fvf = 0;
-    device->GetFVF(&state->fvf);
     state->texture = nullptr;
     device->GetTexture(0, &state->texture);
 }
@@ -143,7 +140,6 @@ void RestoreState(IDirect3DDevice9* device, DeviceState* state) {
         device->SetTextureStageState(0, kKeptStageStates[i], state->stage[i]);
     for (size_t i = 0; i < kSamplerCount; ++i)
         device->SetSamplerState(0, kKeptSamplerStates[i], state->sampler[i]);
-    if (state->fvf) device->SetFVF(state->fvf);
     device->SetTexture(0, state->texture);
     ReleaseSavedTexture(state);
 }
