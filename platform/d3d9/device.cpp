@@ -418,12 +418,14 @@ HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect,
 // rasteriser keeps up with grow its queue frame after frame; two frames in
 // flight keep the GPU busy while the next one is built.
 void Device::FenceFrame() {
+    if (!kFencesFrames) return;
+    // Waited for in slices of 100 ms, so that no driver sees a timeout it
+    // might take for "forever".
+    constexpr GLuint64 kWaitSlice = 100000000;
     GLsync& older = frameFences_[nextFence_];
     if (older) {
-        for (;;) {
-            const GLenum status = glClientWaitSync(
-                older, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitSlice);
-            if (status != GL_TIMEOUT_EXPIRED || kFenceWaitSlice == 0) break;
+        while (glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitSlice) ==
+               GL_TIMEOUT_EXPIRED) {
         }
         glDeleteSync(older);
         older = nullptr;
