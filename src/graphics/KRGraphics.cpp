@@ -150,24 +150,11 @@ DeviceState sSavedState;
 bool sStateSaved = false;
 
 // True when the device can draw again: it was not lost after all, or it
-// could be reset now. The font lets go of its device resources before the
-// reset and makes them again after it, as D3DX asks.
+// could be reset now.
 bool RecoverDevice() {
     const HRESULT level = gKRD3DDevice->TestCooperativeLevel();
     if (level == D3D_OK) return true;
-    if (level != D3DERR_DEVICENOTRESET) return false;
-
-    if (!sStateSaved) {
-        SaveState(gKRD3DDevice, &sSavedState);
-        sStateSaved = true;
-    }
-    if (gKRFont) gKRFont->OnLostDevice();
-    D3DPRESENT_PARAMETERS pp = PresentParameters();
-    if (FAILED(gKRD3DDevice->Reset(&pp))) return false;
-    RestoreState(gKRD3DDevice, &sSavedState);
-    sStateSaved = false;
-    if (gKRFont) gKRFont->OnResetDevice();
-    return true;
+    return level == D3DERR_DEVICENOTRESET && kr::gfx::ResetDevice();
 }
 
 D3DXFONT_DESCA FontDescription() {
@@ -187,6 +174,22 @@ D3DXFONT_DESCA FontDescription() {
 }
 
 }  // namespace
+
+// The font lets go of its device resources before the reset and makes them
+// again after it, as D3DX asks.
+bool kr::gfx::ResetDevice() {
+    if (!sStateSaved) {
+        SaveState(gKRD3DDevice, &sSavedState);
+        sStateSaved = true;
+    }
+    if (gKRFont) gKRFont->OnLostDevice();
+    D3DPRESENT_PARAMETERS pp = PresentParameters();
+    if (FAILED(gKRD3DDevice->Reset(&pp))) return false;
+    RestoreState(gKRD3DDevice, &sSavedState);
+    sStateSaved = false;
+    if (gKRFont) gKRFont->OnResetDevice();
+    return true;
+}
 
 extern "C" {
 
