@@ -28,7 +28,7 @@
  * defaults, getters and setters), device_gl_state.cpp (Direct3D states to
  * OpenGL), device_draw.cpp (vertex data, batching, draws, capture),
  * device_depth_defer.cpp (draws that go without the depth test they
- * cannot fail).
+ * cannot fail), device_reset.cpp (the lost device and Reset).
  *
  * Depends on: gl_api.h, shaders.h, texture.h, vertex_buffer.h,
  * vertex_format.h, host/host.h, win32/win32_internal.h.
