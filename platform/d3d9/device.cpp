@@ -31,32 +31,52 @@ UINT SwapIntervalOf(UINT presentationInterval) {
 
 // ---- creation -------------------------------------------------------------
 
-HRESULT Device::Create(HWND window, D3DPRESENT_PARAMETERS* params,
-                       Device** out) {
-    *out = nullptr;
-    host::Window* hostWindow = window ? win32::HostWindow(window) : nullptr;
-    if (!hostWindow) return D3DERR_INVALIDCALL;
-    const D3DFORMAT format = params->BackBufferFormat;
+HRESULT ShapeOf(host::Window* window, const D3DPRESENT_PARAMETERS& params,
+                BackBufferShape* out) {
+    const D3DFORMAT format = params.BackBufferFormat;
     if (format != D3DFMT_UNKNOWN && format != D3DFMT_A8R8G8B8 &&
         format != D3DFMT_X8R8G8B8)
         return D3DERR_INVALIDCALL;
-    const bool depth = params->EnableAutoDepthStencil != FALSE;
-    if (depth && params->AutoDepthStencilFormat != D3DFMT_D16)
+    const bool depth = params.EnableAutoDepthStencil != FALSE;
+    if (depth && params.AutoDepthStencilFormat != D3DFMT_D16)
         return D3DERR_INVALIDCALL;
-    const UINT interval = params->PresentationInterval;
+    const UINT interval = params.PresentationInterval;
     if (interval != D3DPRESENT_INTERVAL_DEFAULT &&
         interval != D3DPRESENT_INTERVAL_ONE &&
         interval != (UINT)D3DPRESENT_INTERVAL_IMMEDIATE)
         return D3DERR_INVALIDCALL;
 
     // A windowed back buffer of size 0 takes the client area's size.
-    UINT width = params->BackBufferWidth, height = params->BackBufferHeight;
+    UINT width = params.BackBufferWidth, height = params.BackBufferHeight;
     if (width == 0 || height == 0) {
         int w = 0, h = 0;
-        host::GetWindowSize(hostWindow, &w, &h);
+        host::GetWindowSize(window, &w, &h);
         if (width == 0) width = w > 0 ? (UINT)w : 1;
         if (height == 0) height = h > 0 ? (UINT)h : 1;
     }
+    *out = BackBufferShape{width, height, depth, format == D3DFMT_X8R8G8B8,
+                           SwapIntervalOf(interval)};
+    return D3D_OK;
+}
+
+void WriteBackShape(const BackBufferShape& shape,
+                    D3DPRESENT_PARAMETERS* params) {
+    params->BackBufferWidth = shape.width;
+    params->BackBufferHeight = shape.height;
+    if (params->BackBufferFormat == D3DFMT_UNKNOWN)
+        params->BackBufferFormat = D3DFMT_A8R8G8B8;
+    if (params->BackBufferCount == 0) params->BackBufferCount = 1;
+}
+
+HRESULT Device::Create(HWND window, D3DPRESENT_PARAMETERS* params,
+                       Device** out) {
+    *out = nullptr;
+    host::Window* hostWindow = window ? win32::HostWindow(window) : nullptr;
+    if (!hostWindow) return D3DERR_INVALIDCALL;
+    BackBufferShape shape;
+    const HRESULT checked = ShapeOf(hostWindow, *params, &shape);
+    if (checked < 0) return checked;
+    const UINT width = shape.width, height = shape.height;
 
     host::GLContext* context = host::CreateGLContext(hostWindow);
     if (!context) return D3DERR_NOTAVAILABLE;
@@ -72,8 +92,8 @@ HRESULT Device::Create(HWND window, D3DPRESENT_PARAMETERS* params,
     }
 
     Device* device = new (std::nothrow)
-        Device(window, context, width, height, depth,
-               format == D3DFMT_X8R8G8B8, SwapIntervalOf(interval));
+        Device(window, context, width, height, shape.depth, shape.opaque,
+               shape.interval);
     if (!device) {
         host::DestroyGLContext(context);
         return E_OUTOFMEMORY;
@@ -82,10 +102,7 @@ HRESULT Device::Create(HWND window, D3DPRESENT_PARAMETERS* params,
         delete device;
         return D3DERR_NOTAVAILABLE;
     }
-    params->BackBufferWidth = width;
-    params->BackBufferHeight = height;
-    if (format == D3DFMT_UNKNOWN) params->BackBufferFormat = D3DFMT_A8R8G8B8;
-    if (params->BackBufferCount == 0) params->BackBufferCount = 1;
+    WriteBackShape(shape, params);
     *out = device;
     return D3D_OK;
 }
@@ -250,6 +267,10 @@ void Device::FlipRows(uint32_t* pixels, int width, int height) {
 }
 
 void Device::DestroyGL() {
+    for (GLsync& fence : frameFences_) {
+        if (fence) glDeleteSync(fence);
+        fence = nullptr;
+    }
     programs_.Destroy();
     program_ = nullptr;
     glDeleteSamplers(1, &sampler_);
@@ -355,6 +376,8 @@ HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect,
     (void)hDestWindowOverride;
     (void)pDirtyRegion;
     Flush();
+    // A lost device shows nothing until it has been reset.
+    if (loss_ != Loss::kNone) return D3DERR_DEVICELOST;
     host::Window* window = win32::HostWindow(window_);
     if (!window || !host::MakeCurrent(window, context_))
         return D3DERR_DEVICELOST;
@@ -382,11 +405,34 @@ HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect,
         presentedHeight_ = h;
     }
     host::SwapWindow(window);
+    FenceFrame();
     if (!onWindow_) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     // Between frames, where nothing drawn is lost: a frame starts with
     // Clear, before its BeginScene.
     SelectTarget();
     return D3D_OK;
+}
+
+// A driver that queues work without bound (Mesa's, headless, where no
+// swap waits for the display) would let a game that draws more than the
+// rasteriser keeps up with grow its queue frame after frame; two frames in
+// flight keep the GPU busy while the next one is built.
+void Device::FenceFrame() {
+    if (!kFencesFrames) return;
+    // Waited for in slices of 100 ms, so that no driver sees a timeout it
+    // might take for "forever".
+    constexpr GLuint64 kWaitSlice = 100000000;
+    GLsync& older = frameFences_[nextFence_];
+    if (older) {
+        while (glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitSlice) ==
+               GL_TIMEOUT_EXPIRED) {
+        }
+        glDeleteSync(older);
+        older = nullptr;
+        ++frameFencesWaited_;
+    }
+    older = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    nextFence_ ^= 1;
 }
 
 HRESULT Device::GetViewport(D3DVIEWPORT9* pViewport) {

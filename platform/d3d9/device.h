@@ -28,7 +28,7 @@
  * defaults, getters and setters), device_gl_state.cpp (Direct3D states to
  * OpenGL), device_draw.cpp (vertex data, batching, draws, capture),
  * device_depth_defer.cpp (draws that go without the depth test they
- * cannot fail).
+ * cannot fail), device_reset.cpp (the lost device and Reset).
  *
  * Depends on: gl_api.h, shaders.h, texture.h, vertex_buffer.h,
  * vertex_format.h, host/host.h, win32/win32_internal.h.
@@ -97,6 +97,21 @@ struct CapturedDraw {
     std::vector<Vertex> vertices;
 };
 
+// What CreateDevice and Reset take from the presentation parameters.
+struct BackBufferShape {
+    UINT width, height;  // a size of 0 made the client area's
+    bool depth;          // automatic 16-bit depth buffer
+    bool opaque;         // X8R8G8B8
+    UINT interval;       // swap interval
+};
+// Checks the parameters for a back buffer on the window; D3D_OK and the
+// shape, or the failure CreateDevice gives. The size limit of the driver
+// is checked apart, with a context current.
+HRESULT ShapeOf(host::Window* window, const D3DPRESENT_PARAMETERS& params,
+                BackBufferShape* out);
+// Writes back what Direct3D 9 fills in: the size, the format and the count.
+void WriteBackShape(const BackBufferShape& shape, D3DPRESENT_PARAMETERS* params);
+
 class Device final : public IDirect3DDevice9 {
 public:
     // Checks the parameters, makes the context and the back buffer; fills
@@ -151,6 +166,9 @@ public:
                           HANDLE* pSharedHandle) override;
     HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override;
     HRESULT GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) override;
+    // device_reset.cpp
+    HRESULT TestCooperativeLevel() override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
 
     // ---- inside the layer ----
     // Holds of the device's textures and buffers (see lifetime.h).
@@ -175,7 +193,22 @@ public:
     // deeper depth buffer stands in for the 16-bit one).
     bool RoundsDepth() const { return onWindow_ && windowDepthRounded_; }
 
+    // A D3DPOOL_DEFAULT texture or buffer of this device was made (+1) or
+    // went (-1): Reset is refused while any exists.
+    void CountDefaultPool(int delta) { defaultPoolObjects_ += delta; }
+
     // ---- for the test controls ----
+    // The device is lost until EndLoss, and then needs a Reset.
+    void Lose() { loss_ = Loss::kLost; }
+    void EndLoss() {
+        if (loss_ == Loss::kLost) loss_ = Loss::kNotReset;
+    }
+    // Fences of the frames presented last that the device still holds, and
+    // how many earlier frames Present has waited for.
+    int frameFencesHeld() const {
+        return (frameFences_[0] != nullptr) + (frameFences_[1] != nullptr);
+    }
+    uint64_t frameFencesWaited() const { return frameFencesWaited_; }
     // The back buffer as 0xAARRGGBB, top row first.
     bool ReadBackBuffer(std::vector<uint32_t>* pixels);
     // One pixel of it; waits for every draw before.
@@ -239,6 +272,9 @@ private:
     // row first) into top-row-first order.
     static void FlipRows(uint32_t* pixels, int width, int height);
     void DestroyGL();
+    // Waits until the GPU has finished the frame before last, then marks
+    // where the frame just presented ends (Present).
+    void FenceFrame();
     void DestroyIfUnreferenced();
     void DropBindings();
 
@@ -321,6 +357,17 @@ private:
     UINT interval_;  // swap interval Present uses
     RefCounts counts_;
     bool inScene_ = false;
+
+    // Lost device (device_reset.cpp): kLost until the loss ends, then
+    // kNotReset until a Reset succeeds.
+    enum class Loss : uint8_t { kNone, kLost, kNotReset };
+    Loss loss_ = Loss::kNone;
+    int defaultPoolObjects_ = 0;
+    // The ends of the last two frames presented: frameFences_[nextFence_]
+    // is the older one.
+    GLsync frameFences_[2] = {};
+    int nextFence_ = 0;
+    uint64_t frameFencesWaited_ = 0;
 
     // Direct3D state.
     DWORD renderStates_[KR_D3DRS_COUNT];

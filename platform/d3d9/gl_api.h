@@ -43,6 +43,9 @@
     X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                                    \
     X(PFNGLFINISHPROC, glFinish)                                            \
     X(PFNGLFLUSHPROC, glFlush)                                              \
+    X(PFNGLFENCESYNCPROC, glFenceSync)                                      \
+    X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                            \
+    X(PFNGLDELETESYNCPROC, glDeleteSync)                                    \
     X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                          \
     X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                    \
     X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                          \

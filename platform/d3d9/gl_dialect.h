@@ -33,6 +33,11 @@
  *                    desktop swizzles alpha to one (kHasTextureSwizzle,
  *                    FillAlpha)
  *   back buffer name GL_BACK_LEFT, or GL_BACK
+ *   frame fences     Present waits for the frame before last with
+ *                    glClientWaitSync; WebGL allows no wait (a fence
+ *                    signals only once the page gives the browser its
+ *                    thread), and the browser paces the frames itself:
+ *                    none are made (kFencesFrames)
  * The ES entry points that stand in for desktop ones are handed out by
  * ProcAddress under the desktop names, so the device's calls read alike.
  *
@@ -89,6 +94,7 @@ constexpr const char* kDiffuseSwizzle = ".bgra";
 constexpr const char* kTexelSwizzle = ".bgra";
 constexpr GLenum kClampToBorder = GL_CLAMP_TO_EDGE;
 constexpr bool kHasTextureSwizzle = false;
+constexpr bool kFencesFrames = false;
 #else
 constexpr const char* kGlslHeader = "#version 330 core\n";
 constexpr GLint kDiffuseSize = GL_BGRA;
@@ -98,6 +104,7 @@ constexpr const char* kDiffuseSwizzle = "";
 constexpr const char* kTexelSwizzle = "";
 constexpr GLenum kClampToBorder = GL_CLAMP_TO_BORDER;
 constexpr bool kHasTextureSwizzle = true;
+constexpr bool kFencesFrames = true;
 #endif
 
 // The entry point of that name in this dialect: the host's, or for the

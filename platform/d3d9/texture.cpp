@@ -35,6 +35,9 @@ HRESULT Texture::Create(Device* device, UINT width, UINT height, UINT levels,
     if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8)
         return D3DERR_INVALIDCALL;
     if ((DWORD)pool > 3 /* D3DPOOL_SCRATCH */) return D3DERR_INVALIDCALL;
+    // Direct3D 9 keeps no managed copy of a texture the driver may move.
+    if ((usage & D3DUSAGE_DYNAMIC) && pool == D3DPOOL_MANAGED)
+        return D3DERR_INVALIDCALL;
     Texture* texture =
         new (std::nothrow) Texture(device, width, height, usage, format, pool);
     if (!texture) return E_OUTOFMEMORY;
@@ -51,10 +54,12 @@ Texture::Texture(Device* device, UINT width, UINT height, DWORD usage,
       format_(format),
       pool_(pool),
       pitch_(PitchOf(width)) {
+    if (pool_ == D3DPOOL_DEFAULT) device_->CountDefaultPool(+1);
     ++sLiveTextures;
 }
 
 Texture::~Texture() {
+    if (pool_ == D3DPOOL_DEFAULT) device_->CountDefaultPool(-1);
     device_->ForgetTexture(this);
     if (name_ && device_->MakeCurrent()) glDeleteTextures(1, &name_);
     free(texels_);

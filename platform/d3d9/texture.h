@@ -6,7 +6,8 @@
  * that is not a multiple of 16 gives a pitch above width x 4) and reach an
  * OpenGL texture the next time the device draws with them after an unlock.
  * The system copy stays: a read-only lock, and saving to a file, read it.
- * Every pool may be locked.
+ * Every pool may be locked, and keeps its texels across a Reset, which
+ * only D3DPOOL_DEFAULT textures stop (dynamic ones cannot be managed).
  *
  * Depends on: gl_api.h, lifetime.h, the device (device.h).
  */

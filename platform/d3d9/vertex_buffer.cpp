@@ -24,9 +24,10 @@ int sLiveBuffers = 0;
 
 HRESULT VertexBuffer::Create(Device* device, UINT length, DWORD usage,
                              DWORD fvf, D3DPOOL pool, VertexBuffer** out) {
-    (void)usage;  // write-only and dynamic buffers are read back all the same
-    (void)pool;
     *out = nullptr;
+    // Direct3D 9 keeps no managed copy of a buffer the driver may move.
+    if ((usage & D3DUSAGE_DYNAMIC) && pool == D3DPOOL_MANAGED)
+        return D3DERR_INVALIDCALL;
     // As in Direct3D 9, a buffer must hold at least one vertex of its
     // format (one byte when it has none).
     UINT least = 1;
@@ -39,7 +40,8 @@ HRESULT VertexBuffer::Create(Device* device, UINT length, DWORD usage,
     if (length > kMaxVertexBufferBytes) return D3DERR_OUTOFVIDEOMEMORY;
     uint8_t* data = static_cast<uint8_t*>(calloc(length, 1));
     if (!data) return E_OUTOFMEMORY;
-    VertexBuffer* buffer = new (std::nothrow) VertexBuffer(device, length, data);
+    VertexBuffer* buffer =
+        new (std::nothrow) VertexBuffer(device, length, pool, data);
     if (!buffer) {
         free(data);
         return E_OUTOFMEMORY;
@@ -48,12 +50,15 @@ HRESULT VertexBuffer::Create(Device* device, UINT length, DWORD usage,
     return D3D_OK;
 }
 
-VertexBuffer::VertexBuffer(Device* device, UINT length, uint8_t* data)
-    : DeviceChild(device), length_(length), data_(data) {
+VertexBuffer::VertexBuffer(Device* device, UINT length, D3DPOOL pool,
+                           uint8_t* data)
+    : DeviceChild(device), length_(length), pool_(pool), data_(data) {
+    if (pool_ == D3DPOOL_DEFAULT) device_->CountDefaultPool(+1);
     ++sLiveBuffers;
 }
 
 VertexBuffer::~VertexBuffer() {
+    if (pool_ == D3DPOOL_DEFAULT) device_->CountDefaultPool(-1);
     if (name_ && device_->MakeCurrent()) glDeleteBuffers(1, &name_);
     free(data_);
     --sLiveBuffers;

@@ -5,7 +5,8 @@
  * what draws read when their vertices join a batch) mirrored in an OpenGL
  * buffer that large draws read directly; an unlock marks the changed bytes
  * and the next draw that needs the OpenGL copy uploads them. Locks nest,
- * as in Direct3D 9.
+ * as in Direct3D 9. Every pool keeps its contents across a Reset, which
+ * only D3DPOOL_DEFAULT buffers stop.
  *
  * Depends on: gl_api.h, lifetime.h, the device (device.h).
  */
@@ -44,11 +45,12 @@ public:
     static int LiveCount();
 
 private:
-    VertexBuffer(Device* device, UINT length, uint8_t* data);
+    VertexBuffer(Device* device, UINT length, D3DPOOL pool, uint8_t* data);
     ~VertexBuffer();
     friend class DeviceChild<IDirect3DVertexBuffer9, VertexBuffer>;
 
     UINT length_;
+    D3DPOOL pool_;  // D3DPOOL_DEFAULT ones stop a Reset
     uint8_t* data_;
     GLuint name_ = 0;
     int locks_ = 0;

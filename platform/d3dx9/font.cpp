@@ -172,6 +172,18 @@ public:
         return D3D_OK;
     }
 
+    // The atlas is managed: it survives a reset with its texels, so there
+    // is nothing to let go or to make again. Between the two the font
+    // draws nothing, as the device may not have its states yet.
+    HRESULT OnLostDevice() override {
+        lost_ = true;
+        return D3D_OK;
+    }
+    HRESULT OnResetDevice() override {
+        lost_ = false;
+        return D3D_OK;
+    }
+
 private:
     struct Line {
         size_t start, length;
@@ -192,6 +204,7 @@ private:
     IDirect3DTexture9* atlas_;
     D3DXFONT_DESCA desc_;
     ULONG references_ = 1;
+    bool lost_ = false;  // between OnLostDevice and OnResetDevice
     bool blank_[kGlyphCount];
     // Kept between calls so that drawing allocates only when a text is
     // longer than every earlier one.
@@ -321,7 +334,7 @@ INT Font::DrawTextA(ID3DXSprite* pSprite, LPCSTR pString, INT Count,
             x += kGlyphWidth;
         }
     }
-    if (!vertices_.empty()) Submit();
+    if (!vertices_.empty() && !lost_) Submit();
     return drawnHeight;
 }
 

@@ -105,6 +105,24 @@ void ResetGLDrawCalls(IDirect3DDevice9* device) {
     }
 }
 
+void LoseDevice(IDirect3DDevice9* device) {
+    if (d3d9::Device* d = Resolve(device)) d->Lose();
+}
+
+void EndDeviceLoss(IDirect3DDevice9* device) {
+    if (d3d9::Device* d = Resolve(device)) d->EndLoss();
+}
+
+int FrameFencesHeld(IDirect3DDevice9* device) {
+    d3d9::Device* d = Resolve(device);
+    return d ? d->frameFencesHeld() : 0;
+}
+
+uint64_t FrameFencesWaited(IDirect3DDevice9* device) {
+    d3d9::Device* d = Resolve(device);
+    return d ? d->frameFencesWaited() : 0;
+}
+
 int LiveDevices() { return d3d9::Device::LiveCount(); }
 int LiveTextures() { return d3d9::Texture::LiveCount(); }
 int LiveVertexBuffers() { return d3d9::VertexBuffer::LiveCount(); }

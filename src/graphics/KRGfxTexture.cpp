@@ -43,16 +43,17 @@ KR_API KRGfxTexture* KRGfxTextureLoadFromMemory(const uint32_t* pixels,
     KRGfxTexture* texture =
         static_cast<KRGfxTexture*>(calloc(1, sizeof(KRGfxTexture)));
     if (!texture) return nullptr;
-    if (FAILED(gKRD3DDevice->CreateTexture(width, height, 1, D3DUSAGE_DYNAMIC,
-                                           D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+    // Managed, so that it survives a lost device; a managed texture can be
+    // locked as it is, and cannot be dynamic.
+    if (FAILED(gKRD3DDevice->CreateTexture(width, height, 1, 0,
+                                           D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
                                            &texture->pTex, nullptr)) ||
         !texture->pTex) {
         free(texture);
         return nullptr;
     }
     D3DLOCKED_RECT locked;
-    if (FAILED(texture->pTex->LockRect(0, &locked, nullptr,
-                                       D3DLOCK_DISCARD | D3DLOCK_NOOVERWRITE))) {
+    if (FAILED(texture->pTex->LockRect(0, &locked, nullptr, 0))) {
         texture->pTex->Release();
         free(texture);
         return nullptr;

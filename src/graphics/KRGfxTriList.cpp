@@ -62,8 +62,9 @@ KR_API KRGfxTriList* KRGfxTriEnd(void) {
     // list stays as it is, like any other refusal.
     const UINT bytes = sTriNum * TRI_BYTES;
     pTriList->pVtxBuf = nullptr;
+    // Managed, so that the list survives a lost device.
     if (FAILED(gKRD3DDevice->CreateVertexBuffer(bytes, 0, kr::gfx::KR_GFX_FVF,
-                                                D3DPOOL_DEFAULT,
+                                                D3DPOOL_MANAGED,
                                                 &pTriList->pVtxBuf, nullptr))) {
         if (sTriNum)
             kr::report::Failure("KRGfxTriEnd: CreateVertexBuffer refused %u "

@@ -6,7 +6,14 @@
  * window that KRSysInit created (KRSystemState.h), the camera
  * (KRGfxCamera.cpp) and the staging state (KRGfxTriList.cpp). It does not
  * check the device in the mode setters: a game calls them only while the
- * device exists. A lost device is not handled.
+ * device exists.
+ *
+ * A lost device (Windows takes it away for the secure desktop, a display
+ * mode change or a driver reset) is noticed when Present says so. Frames
+ * go on meanwhile, without clearing or presenting; each KRGfxStart asks
+ * whether the device can be reset, and then resets it and gives it back
+ * every state a game can see. Triangle lists and textures live in the
+ * managed pool, so they survive the reset with their contents.
  */
 #include <stdio.h>
 #include <string.h>
@@ -27,6 +34,8 @@ ID3DXFont* gKRFont = nullptr;
 namespace {
 
 KRGfxBlendMode sBlendMode = KR_GFX_BM_NONE;
+// Present reported the device lost; cleared when it is back.
+bool sDeviceLost = false;
 
 // The projection never changes: a quarter turn of vertical field of view,
 // so that the camera's zoom is the half-height of what it shows.
@@ -72,6 +81,82 @@ void SetDefaultStates(IDirect3DDevice9* device) {
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 }
 
+// Every state the library sets, so every one a game can have changed.
+const D3DRENDERSTATETYPE kKeptRenderStates[] = {
+    D3DRS_LIGHTING, D3DRS_CULLMODE, D3DRS_ALPHABLENDENABLE,
+    D3DRS_BLENDOP,  D3DRS_SRCBLEND, D3DRS_DESTBLEND,
+};
+const D3DTEXTURESTAGESTATETYPE kKeptStageStates[] = {
+    D3DTSS_COLOROP, D3DTSS_COLORARG1, D3DTSS_ALPHAOP, D3DTSS_ALPHAARG1,
+};
+const D3DSAMPLERSTATETYPE kKeptSamplerStates[] = {
+    D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER,
+};
+const D3DTRANSFORMSTATETYPE kKeptTransforms[] = {
+    D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION,
+};
+constexpr size_t kRenderCount = sizeof kKeptRenderStates / sizeof kKeptRenderStates[0];
+constexpr size_t kStageCount = sizeof kKeptStageStates / sizeof kKeptStageStates[0];
+constexpr size_t kSamplerCount = sizeof kKeptSamplerStates / sizeof kKeptSamplerStates[0];
+constexpr size_t kTransformCount = sizeof kKeptTransforms / sizeof kKeptTransforms[0];
+
+// What a reset takes from the device and the library gives back: the
+// transforms (projection, camera, world), the states and stage 0's texture
+// (one reference, held across the reset). The vertex format is set again
+// before every draw.
+struct DeviceState {
+    D3DMATRIX transforms[kTransformCount];
+    DWORD render[kRenderCount];
+    DWORD stage[kStageCount];
+    DWORD sampler[kSamplerCount];
+    IDirect3DBaseTexture9* texture;
+};
+
+void SaveState(IDirect3DDevice9* device, DeviceState* state) {
+    for (size_t i = 0; i < kTransformCount; ++i)
+        device->GetTransform(kKeptTransforms[i], &state->transforms[i]);
+    for (size_t i = 0; i < kRenderCount; ++i)
+        device->GetRenderState(kKeptRenderStates[i], &state->render[i]);
+    for (size_t i = 0; i < kStageCount; ++i)
+        device->GetTextureStageState(0, kKeptStageStates[i], &state->stage[i]);
+    for (size_t i = 0; i < kSamplerCount; ++i)
+        device->GetSamplerState(0, kKeptSamplerStates[i], &state->sampler[i]);
+    state->texture = nullptr;
+    device->GetTexture(0, &state->texture);
+}
+
+void ReleaseSavedTexture(DeviceState* state) {
+    if (state->texture) state->texture->Release();
+    state->texture = nullptr;
+}
+
+// Gives the saved state back and lets go of the texture's reference.
+void RestoreState(IDirect3DDevice9* device, DeviceState* state) {
+    for (size_t i = 0; i < kTransformCount; ++i)
+        device->SetTransform(kKeptTransforms[i], &state->transforms[i]);
+    for (size_t i = 0; i < kRenderCount; ++i)
+        device->SetRenderState(kKeptRenderStates[i], state->render[i]);
+    for (size_t i = 0; i < kStageCount; ++i)
+        device->SetTextureStageState(0, kKeptStageStates[i], state->stage[i]);
+    for (size_t i = 0; i < kSamplerCount; ++i)
+        device->SetSamplerState(0, kKeptSamplerStates[i], state->sampler[i]);
+    device->SetTexture(0, state->texture);
+    ReleaseSavedTexture(state);
+}
+
+// The state taken before the first attempt at a reset: a device whose
+// reset failed has no state to read, so a later attempt restores this.
+DeviceState sSavedState;
+bool sStateSaved = false;
+
+// True when the device can draw again: it was not lost after all, or it
+// could be reset now.
+bool RecoverDevice() {
+    const HRESULT level = gKRD3DDevice->TestCooperativeLevel();
+    if (level == D3D_OK) return true;
+    return level == D3DERR_DEVICENOTRESET && kr::gfx::ResetDevice();
+}
+
 D3DXFONT_DESCA FontDescription() {
     D3DXFONT_DESCA desc;
     memset(&desc, 0, sizeof desc);
@@ -90,9 +175,26 @@ D3DXFONT_DESCA FontDescription() {
 
 }  // namespace
 
+// The font lets go of its device resources before the reset and makes them
+// again after it, as D3DX asks.
+bool kr::gfx::ResetDevice() {
+    if (!sStateSaved) {
+        SaveState(gKRD3DDevice, &sSavedState);
+        sStateSaved = true;
+    }
+    if (gKRFont) gKRFont->OnLostDevice();
+    D3DPRESENT_PARAMETERS pp = PresentParameters();
+    if (FAILED(gKRD3DDevice->Reset(&pp))) return false;
+    RestoreState(gKRD3DDevice, &sSavedState);
+    sStateSaved = false;
+    if (gKRFont) gKRFont->OnResetDevice();
+    return true;
+}
+
 extern "C" {
 
 KR_API int32_t KRGfxInit(void) {
+    sDeviceLost = false;
     gKRD3D = Direct3DCreate9(D3D_SDK_VERSION);
     if (!gKRD3D) return 0;
 
@@ -139,6 +241,9 @@ KR_API void KRGfxReset(void) {
 }
 
 KR_API void KRGfxExit(void) {
+    sDeviceLost = false;
+    if (sStateSaved) ReleaseSavedTexture(&sSavedState);
+    sStateSaved = false;
     if (gKRD3DDevice) {
         gKRD3DDevice->Release();
         gKRD3DDevice = nullptr;
@@ -153,17 +258,24 @@ KR_API void KRGfxExit(void) {
     }
 }
 
+// While the device stays lost the scene still begins and ends, so that the
+// game's drawing calls are made as always; nothing is cleared or shown.
 KR_API void KRGfxStart(void) {
     if (!gKRD3DDevice) return;
-    gKRD3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
-                        0xFF000000, 1.0f, 0);
+    if (sDeviceLost && RecoverDevice()) sDeviceLost = false;
+    if (!sDeviceLost)
+        gKRD3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
+                            0xFF000000, 1.0f, 0);
     gKRD3DDevice->BeginScene();
 }
 
 KR_API void KRGfxEnd(void) {
     if (!gKRD3DDevice) return;
     gKRD3DDevice->EndScene();
-    gKRD3DDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    if (sDeviceLost) return;
+    if (gKRD3DDevice->Present(nullptr, nullptr, nullptr, nullptr) ==
+        D3DERR_DEVICELOST)
+        sDeviceLost = true;
 }
 
 KR_API void KRGfxSetBlendMode(KRGfxBlendMode blendMode) {

@@ -36,6 +36,10 @@ constexpr DWORD KR_GFX_FVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 void ApplyCameraView();
 // Recomputes gKRWinMinX .. gKRWinMaxY from the camera and the window size.
 void UpdateVisibleArea();
+// Resets a device that TestCooperativeLevel found ready for it and gives
+// back every state a game can see (KRGraphics.cpp); false when the device
+// refused the reset, which is then tried again later.
+bool ResetDevice();
 
 }  // namespace kr::gfx
 

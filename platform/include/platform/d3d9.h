@@ -35,6 +35,8 @@ typedef DWORD D3DCOLOR;
 #define D3DERR_INVALIDCALL ((HRESULT)0x8876086C)
 #define D3DERR_OUTOFVIDEOMEMORY ((HRESULT)0x8876017C)
 #define D3DERR_DEVICELOST ((HRESULT)0x88760868)
+#define D3DERR_DEVICENOTRESET ((HRESULT)0x88760869)
+#define D3DERR_DRIVERINTERNALERROR ((HRESULT)0x88760827)
 #define D3DERR_NOTFOUND ((HRESULT)0x88760866)
 
 /* ---- Formats, pools, usages, locks ---- */
@@ -397,6 +399,14 @@ struct IDirect3DDevice9 : IUnknown {
     virtual HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) = 0;
     virtual HRESULT GetTexture(DWORD Stage,
                                IDirect3DBaseTexture9** ppTexture) = 0;
+
+    // Lost device: D3D_OK while the device can draw, D3DERR_DEVICELOST
+    // while it cannot, D3DERR_DEVICENOTRESET once Reset can bring it back.
+    virtual HRESULT TestCooperativeLevel() = 0;
+    // Every state back to its default and nothing bound, on a back buffer
+    // made anew from the parameters; refused while a D3DPOOL_DEFAULT
+    // resource of the device exists.
+    virtual HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) = 0;
 
 protected:
     ~IDirect3DDevice9() = default;

@@ -1,7 +1,8 @@
 /*
  * testing/device.h - test controls for the Direct3D 9 device: read back
  * the back buffer and the last presented frame, capture draw calls, count
- * the OpenGL draws the batching makes, and count live device objects.
+ * the OpenGL draws the batching makes and the frames in flight, lose the
+ * device, and count live device objects.
  *
  * For the project's tests only; games never include it. Every control
  * takes the device it works on; null means the device created last that
@@ -75,6 +76,18 @@ int ProgramCount(IDirect3DDevice9* device = nullptr);
 // last reset: how well consecutive draws were batched.
 uint64_t GLDrawCalls(IDirect3DDevice9* device = nullptr);
 void ResetGLDrawCalls(IDirect3DDevice9* device = nullptr);
+
+// Loses the device, as Windows does when it shows the secure desktop or
+// changes the display mode: Present gives D3DERR_DEVICELOST and shows
+// nothing, TestCooperativeLevel gives D3DERR_DEVICELOST. After
+// EndDeviceLoss it gives D3DERR_DEVICENOTRESET until Reset succeeds.
+void LoseDevice(IDirect3DDevice9* device = nullptr);
+void EndDeviceLoss(IDirect3DDevice9* device = nullptr);
+
+// Frames presented whose end the device still holds a fence for (at most
+// two), and how many earlier frames Present has waited to be finished.
+int FrameFencesHeld(IDirect3DDevice9* device = nullptr);
+uint64_t FrameFencesWaited(IDirect3DDevice9* device = nullptr);
 
 // Objects of the device layer that still exist (a released device lives
 // on while its textures or buffers do).
