@@ -8,8 +8,9 @@
  * no input makes it crash or allocate without bound; the fuzz target in
  * fuzz/ drives Decode with arbitrary bytes.
  *
- * Depends on libspng, libjpeg-turbo and the host's BMP loader (host.h);
- * file access (image_file.cpp) on POSIX.
+ * Depends on libspng and libjpeg-turbo; BMP is decoded by our own code
+ * (image_bmp.cpp), the same on every target. File access is the one part
+ * that differs: file_posix.cpp or file_win32.cpp, chosen by the build.
  * Knows nothing of devices or textures: texture_file.cpp puts the texels
  * into a texture and takes them out again.
  */
@@ -101,6 +102,7 @@ Status EncodePng(const void* texels, uint32_t width, uint32_t height,
 // The decoders behind Decode, each for data Sniff has already recognised.
 Status DecodePng(const void* data, size_t size, Image* out);
 Status DecodeJpeg(const void* data, size_t size, Image* out);
+Status DecodeBmp(const void* data, size_t size, Image* out);
 
 const char* StatusName(Status status);
 
