@@ -44,6 +44,9 @@ class InputWindow : public ::testing::Test {
                                        WS_OVERLAPPEDWINDOW, 100, 100, 160, 120,
                                        nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(gKRWinHandle, nullptr);
+        // What KRSysInit leaves for the keyboard: DirectInput8Create needs
+        // the program's module.
+        gKRAppInstance = GetModuleHandleA(nullptr);
         gKRSysAppActive = 1;
     }
 
@@ -54,6 +57,7 @@ class InputWindow : public ::testing::Test {
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
         DestroyWindow(gKRWinHandle);
         gKRWinHandle = nullptr;
+        gKRAppInstance = nullptr;
         UnregisterClassA(kClassName, nullptr);
         KRInputReset();
         kr::testing::ClearKeys();
