@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "d3dx9/image.h"
+#include "d3dx9_corpus.h"
 
 namespace {
 
@@ -20,17 +21,7 @@ using kr::image::Format;
 using kr::image::Image;
 using kr::image::Status;
 
-std::string CorpusPath(const std::string& name) {
-    const char* root = getenv("KR_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/tests/data/images/" + name;
-}
-
-std::vector<uint8_t> ReadCorpus(const std::string& name) {
-    std::vector<uint8_t> bytes;
-    Status status = kr::image::ReadFile(CorpusPath(name).c_str(), &bytes);
-    EXPECT_EQ(status, Status::kOk) << name << " (is KR_SOURCE_DIR set?)";
-    return bytes;
-}
+using kr::test::ReadCorpus;
 
 Status DecodeCorpus(const std::string& name, Image* image) {
     std::vector<uint8_t> bytes = ReadCorpus(name);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "d3dx9/image.h"
+#include "d3dx9_corpus.h"
 #include "support/child.h"
 
 namespace {
@@ -28,17 +29,7 @@ namespace {
 using kr::image::Image;
 using kr::image::Status;
 
-std::string CorpusPath(const std::string& name) {
-    const char* root = getenv("KR_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/tests/data/images/" + name;
-}
-
-std::vector<uint8_t> ReadCorpus(const std::string& name) {
-    std::vector<uint8_t> bytes;
-    Status status = kr::image::ReadFile(CorpusPath(name).c_str(), &bytes);
-    EXPECT_EQ(status, Status::kOk) << name << " (is KR_SOURCE_DIR set?)";
-    return bytes;
-}
+using kr::test::ReadCorpus;
 
 // How far the peak resident size of a fresh child grows while body runs.
 long PeakGrowthKiB(const std::function<void()>& body) {
