@@ -136,22 +136,22 @@ bool CreateTemporary(const std::string& directory, Temporary* temporary) {
 }
 
 // Gives the complete unnamed file its temporary name; one left by an
-// earlier save that ended early is replaced.
+// earlier save that ended early is replaced. Linking a descriptor
+// directly needs the right to open any file by its handle; /proc's name
+// for it needs /proc.
 bool LinkTemporary(const Temporary& temporary) {
     if (temporary.named) return true;
-    // Without /proc only a process allowed to open any file by its handle
-    // may link one.
-    if (linkat(temporary.fd, "", AT_FDCWD, temporary.path.c_str(),
-               AT_EMPTY_PATH) == 0)
-        return true;
+    const char* path = temporary.path.c_str();
     char self[64];
     snprintf(self, sizeof self, "/proc/self/fd/%d", temporary.fd);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (linkat(AT_FDCWD, self, AT_FDCWD, temporary.path.c_str(),
-                   AT_SYMLINK_FOLLOW) == 0)
+        if (linkat(temporary.fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0)
             return true;
-        if (errno != EEXIST) return false;
-        unlink(temporary.path.c_str());
+        bool exists = errno == EEXIST;
+        if (linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (!exists && errno != EEXIST) return false;
+        unlink(path);
     }
     return false;
 }

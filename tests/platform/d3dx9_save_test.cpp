@@ -324,6 +324,8 @@ TEST(ImageFile, SavingHonoursTheTargetsPermissionsAsAWriteInPlaceWould) {
     const std::string locked = dir + "/locked";
     const std::string inLocked = locked + "/mine.png";
     const std::string othersOwn = dir + "/others-own.png";
+    const std::string ownFile = dir + "/own.png";
+    const std::string fresh = dir + "/fresh.png";
     MakeFile(readOnly, uid, gid, 0444);
     MakeFile(rootsOwn, 0, 0, 0644);
     MakeFile(everyones, 0, 0, 0666);
@@ -332,21 +334,23 @@ TEST(ImageFile, SavingHonoursTheTargetsPermissionsAsAWriteInPlaceWould) {
     ASSERT_EQ(chown(locked.c_str(), uid, gid), 0);
     ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
     MakeFile(othersOwn, uid, gid, 0640);
+    MakeFile(ownFile, uid, gid, 0604);
     const FileState before[] = {StateOf(readOnly), StateOf(rootsOwn),
                                 StateOf(everyones), StateOf(inLocked),
-                                StateOf(othersOwn)};
+                                StateOf(othersOwn), StateOf(ownFile)};
 
     kr::test::ChildResult child = kr::test::RunInChild([&] {
         if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
             printf("cannot become nobody\n");
             return;
         }
-        for (const std::string& path : {readOnly, rootsOwn, everyones, inLocked})
+        for (const std::string& path :
+             {readOnly, rootsOwn, everyones, inLocked, ownFile, fresh})
             printf("%s\n", kr::image::StatusName(
                                 kr::image::WriteFile(path.c_str(), kNew)));
     });
     ASSERT_TRUE(child.exited);
-    EXPECT_EQ(child.out, "write error\nwrite error\nok\nok\n");
+    EXPECT_EQ(child.out, "write error\nwrite error\nok\nok\nok\nok\n");
     // Root may give a new file any owner: replaced, with the same owner,
     // group and mode.
     EXPECT_EQ(kr::image::WriteFile(othersOwn.c_str(), kNew), Status::kOk);
@@ -375,6 +379,16 @@ TEST(ImageFile, SavingHonoursTheTargetsPermissionsAsAWriteInPlaceWould) {
     EXPECT_EQ(after.gid, gid);
     EXPECT_EQ(after.mode, 0640u);
     EXPECT_NE(after.inode, before[4].inode) << "replaced, not rewritten";
+    // Its own file and a new one: nobody saves them as a save should, the
+    // finished file put in place whole.
+    after = StateOf(ownFile);
+    EXPECT_EQ(after.bytes, kNew);
+    EXPECT_EQ(after.uid, uid);
+    EXPECT_EQ(after.mode, 0604u);
+    EXPECT_NE(after.inode, before[5].inode) << "replaced, not rewritten";
+    after = StateOf(fresh);
+    EXPECT_EQ(after.bytes, kNew);
+    EXPECT_EQ(after.uid, uid);
 
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -382,10 +396,10 @@ TEST(ImageFile, SavingHonoursTheTargetsPermissionsAsAWriteInPlaceWould) {
     for (const auto& entry : std::filesystem::directory_iterator(locked))
         left.push_back("locked/" + entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"everyones.png", "locked",
-                                              "locked/mine.png",
-                                              "others-own.png", "read-only.png",
-                                              "roots-own.png"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"everyones.png", "fresh.png",
+                                              "locked", "locked/mine.png",
+                                              "others-own.png", "own.png",
+                                              "read-only.png", "roots-own.png"}));
     chmod(locked.c_str(), 0755);
     std::filesystem::remove_all(base);
 }
