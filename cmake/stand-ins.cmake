@@ -26,7 +26,8 @@ function(kr_stand_ins)
   kr_area(kr_win32   DIRS platform/win32   DEPS kr_host ${internal})
   kr_area(kr_d3d9    DIRS platform/d3d9    DEPS kr_win32 kr_host ${CMAKE_DL_LIBS}
                      ${internal})
-  kr_area(kr_d3dx9   DIRS platform/d3dx9   DEPS kr_d3d9
+  kr_area(kr_d3dx9   DIRS platform/d3dx9   EXCLUDE "/file_win32\\.cpp$"
+                     DEPS kr_d3d9
                      PRIVATE_DEPS kr_platform_headers PkgConfig::SPNG PkgConfig::JPEG)
   kr_area(kr_dinput8 DIRS platform/dinput8 DEPS kr_win32 kr_host ${internal})
   kr_area(kr_testing DIRS platform/testing DEPS kr_d3dx9 kr_dinput8 ${internal})

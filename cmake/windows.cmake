@@ -1,5 +1,5 @@
-# Windows (mingw-w64): the real Win32, Direct3D 9, D3DX 9 and DirectInput 8
-# of the Windows SDK; no stand-in is built (included from CMakeLists.txt,
+# Windows (mingw-w64): the real Win32, Direct3D 9 and DirectInput 8 of the
+# Windows SDK, with our own D3DX over them; no stand-in is built (included from CMakeLists.txt,
 # which calls the functions below at their place). Games link Krondel.dll;
 # it is installed with its import library, the headers and a package.
 
@@ -22,8 +22,7 @@ function(kr_platform_layer)
   target_link_libraries(kr_win32 INTERFACE kr_headers user32 gdi32)
   add_library(kr_d3d9 INTERFACE)
   target_link_libraries(kr_d3d9 INTERFACE kr_win32 d3d9)
-  add_library(kr_d3dx9 INTERFACE)
-  target_link_libraries(kr_d3dx9 INTERFACE kr_d3d9 d3dx9)
+  include(${CMAKE_CURRENT_SOURCE_DIR}/cmake/windows-d3dx9.cmake)
   add_library(kr_dinput8 INTERFACE)
   target_link_libraries(kr_dinput8 INTERFACE kr_win32 dinput8 dxguid)
 endfunction()

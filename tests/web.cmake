@@ -1,11 +1,8 @@
-# The browser host's parts that need no browser (key codes, the BMP decoder,
-# glibc's rand), built natively; the SDL host's BMP test runs against the
-# browser's decoder as well. The page itself is played in headless Chromium
+# The browser host's parts that need no browser (key codes, glibc's rand),
+# built natively. The page itself is played in headless Chromium
 # by tests/web/play.py (scripts/test runs it).
 add_executable(test_web_host
   ${CMAKE_CURRENT_SOURCE_DIR}/web/web_host_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/platform/host_bmp_test.cpp
-  ${PROJECT_SOURCE_DIR}/platform/host/web/web_bmp.cpp
   ${PROJECT_SOURCE_DIR}/platform/host/web/web_keymap.cpp
   ${PROJECT_SOURCE_DIR}/platform/host/web/web_rand.cpp)
 target_link_libraries(test_web_host PRIVATE kr_headers kr_platform_headers

@@ -31,6 +31,15 @@
 #include "fault/fault.h"
 #include "platform/d3dx9.h"
 
+// <windows.h> spells GDI's CreateFont as a macro, which would rename the
+// fault list's entry here and nowhere else.
+#undef CreateFont
+// IUnknown's methods are stdcall on 32-bit Windows; the stand-in has no
+// calling conventions.
+#ifndef STDMETHODCALLTYPE
+#define STDMETHODCALLTYPE
+#endif
+
 namespace {
 
 using kr::d3dx9::kGlyphCount;
@@ -156,8 +165,8 @@ public:
         }
     }
 
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
         ULONG left = --references_;
         if (left == 0) delete this;
         return left;

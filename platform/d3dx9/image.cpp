@@ -1,12 +1,10 @@
 /*
- * d3dx9/image.cpp - the image module's front: texel storage, recognising a
- * format by its first bytes, and BMP through the host.
+ * d3dx9/image.cpp - the image module's front: texel storage and
+ * recognising a format by its first bytes.
  *
- * PNG and JPEG have their own files (image_png.cpp, image_jpeg.cpp), and
- * so have reading and writing files (image_file.cpp). BMP
- * decoding belongs to the host (the only code that may use SDL); its header
- * is still checked here so that a BMP reports the same reasons for refusal
- * as the other formats.
+ * Each format has its own decoder (image_png.cpp, image_jpeg.cpp,
+ * image_bmp.cpp), and files their own seam (file_posix.cpp on POSIX,
+ * file_win32.cpp on Windows, the build chooses).
  */
 #include "d3dx9/image.h"
 
@@ -15,7 +13,6 @@
 
 #include <utility>
 
-#include "host/host.h"
 
 namespace kr::image {
 
@@ -70,51 +67,6 @@ const uint8_t kJpegSoi[3] = {0xFF, 0xD8, 0xFF};
 bool StartsWith(const void* data, size_t size, const uint8_t* prefix,
                 size_t length) {
     return size >= length && memcmp(data, prefix, length) == 0;
-}
-
-uint32_t ReadLe16(const uint8_t* p) {
-    return p[0] | (uint32_t)p[1] << 8;
-}
-uint32_t ReadLe32(const uint8_t* p) {
-    return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
-           (uint32_t)p[3] << 24;
-}
-
-// The size a BMP declares: a 14-byte file header, then the info header
-// whose first field is its own length. The core header (12 bytes) has
-// 16-bit sides; every later one has signed 32-bit sides, a negative
-// height meaning rows top first.
-Status CheckBmpHeader(const uint8_t* bytes, size_t size) {
-    if (size < 18) return Status::kCorrupt;
-    uint32_t infoSize = ReadLe32(bytes + 14);
-    uint64_t width, height;
-    if (infoSize == 12) {
-        if (size < 14 + 12) return Status::kCorrupt;
-        width = ReadLe16(bytes + 18);
-        height = ReadLe16(bytes + 20);
-    } else if (infoSize >= 40) {
-        if (size < 14 + 40) return Status::kCorrupt;
-        int64_t w = (int32_t)ReadLe32(bytes + 18);
-        int64_t h = (int32_t)ReadLe32(bytes + 22);
-        width = (uint64_t)(w < 0 ? -w : w);
-        height = (uint64_t)(h < 0 ? -h : h);
-    } else {
-        return Status::kCorrupt;
-    }
-    if (width == 0 || height == 0) return Status::kEmpty;
-    if (width > kMaxSide || height > kMaxSide) return Status::kTooLarge;
-    return Status::kOk;
-}
-
-Status DecodeBmp(const void* data, size_t size, Image* out) {
-    Status header = CheckBmpHeader(static_cast<const uint8_t*>(data), size);
-    if (header != Status::kOk) return header;
-    uint32_t* pixels = nullptr;
-    uint32_t width = 0, height = 0;
-    if (!kr::host::DecodeBmp(data, size, kMaxSide, &pixels, &width, &height))
-        return Status::kCorrupt;
-    out->Adopt(pixels, width, height);
-    return Status::kOk;
 }
 
 }  // namespace

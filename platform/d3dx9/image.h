@@ -8,8 +8,9 @@
  * no input makes it crash or allocate without bound; the fuzz target in
  * fuzz/ drives Decode with arbitrary bytes.
  *
- * Depends on libspng, libjpeg-turbo and the host's BMP loader (host.h);
- * file access (image_file.cpp) on POSIX.
+ * Depends on libspng and libjpeg-turbo; BMP is decoded by our own code
+ * (image_bmp.cpp), the same on every target. File access is the one part
+ * that differs: file_posix.cpp or file_win32.cpp, chosen by the build.
  * Knows nothing of devices or textures: texture_file.cpp puts the texels
  * into a texture and takes them out again.
  */
@@ -85,10 +86,15 @@ Status Decode(const void* data, size_t size, Image* out);
 // Reads a whole regular file; refuses anything else, and a file over
 // kMaxFileBytes, before reading a byte. Never blocks on a FIFO.
 Status ReadFile(const char* path, std::vector<uint8_t>* bytes);
-// Replaces the file at path (through symlinks) by bytes, atomically: a
-// temporary file beside it is synced and renamed over it. On failure the
-// file is as it was; a path naming something else than a regular file is
-// refused untouched.
+// Replaces the file at path (through symlinks on POSIX) by bytes,
+// atomically: a temporary file beside it, under the one name the target
+// has for that (file_names.h), is synced and renamed over it, so a crash
+// leaves at most that file, which the next save takes over. A target the
+// process may not write, or that is not a regular file, is refused
+// untouched (kWriteError, kNotRegularFile); its mode, owner and group are
+// kept. Where the folder refuses new files, or a new file could not get
+// the target's owner, the target is written in place instead, which is
+// not atomic. On failure the file is as it was.
 Status WriteFile(const char* path, const std::vector<uint8_t>& bytes);
 
 // Encodes 0xAARRGGBB texels as an 8-bit RGBA PNG. Rows are pitchBytes
@@ -101,6 +107,7 @@ Status EncodePng(const void* texels, uint32_t width, uint32_t height,
 // The decoders behind Decode, each for data Sniff has already recognised.
 Status DecodePng(const void* data, size_t size, Image* out);
 Status DecodeJpeg(const void* data, size_t size, Image* out);
+Status DecodeBmp(const void* data, size_t size, Image* out);
 
 const char* StatusName(Status status);
 

@@ -5,10 +5,12 @@
  * Loading reads the file (image.h decides the format by content), creates a
  * one-level A8R8G8B8 managed texture of the image's size and copies the
  * rows in, honouring the lock's pitch. Saving locks level 0 read-only
- * (the device keeps a system-memory copy of every texture) and writes an
- * 8-bit RGBA PNG, opaque for X8R8G8B8. D3DXIFF_PNG is the only format
- * written, whatever the path's extension; any other format is refused with
- * D3DERR_INVALIDCALL.
+ * (the stand-in device keeps a system-memory copy of every texture; on
+ * Direct3D 9 the managed and dynamic textures that D3DX and the library
+ * make are lockable) and writes an 8-bit RGBA PNG, opaque for X8R8G8B8.
+ * D3DXIFF_PNG is the only format written, whatever the path's extension;
+ * any other format is refused with D3DERR_INVALIDCALL. A target the
+ * process may not write is refused with E_FAIL, untouched.
  *
  * Every texture in this layer is an IDirect3DTexture9 (there are no cube or
  * volume textures), which is what the save takes its base texture for.

@@ -207,11 +207,14 @@ extern "C" KR_PLATFORM_API HRESULT DirectInput8Create(HINSTANCE hinst,
                                                       REFIID riidltf,
                                                       void** ppvOut,
                                                       void* punkOuter) {
-    (void)hinst;  // any instance will do, a null one included
     const bool refused = kr::fault::Hit(kr::fault::Op::DirectInput8Create);
     if (!ppvOut) return DIERR_INVALIDPARAM;
     *ppvOut = nullptr;
     if (refused) return DIERR_OUTOFMEMORY;
+    // Any module will do, but there must be one (GetModuleHandleA(NULL)
+    // for the program's own); a null instance is refused before the
+    // version is looked at.
+    if (!hinst) return DIERR_INVALIDPARAM;
     if (dwVersion < DIRECTINPUT_VERSION) return DIERR_OLDDIRECTINPUTVERSION;
     if (dwVersion > DIRECTINPUT_VERSION) return DIERR_BETADIRECTINPUTVERSION;
     if (riidltf != IID_IDirectInput8A) return DIERR_NOINTERFACE;

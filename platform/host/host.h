@@ -15,7 +15,6 @@
  *   keys       ReadKeys: the 256-byte set-1 scan-code state, as it is now;
  *              WatchKeys: every change of it, in order
  *   GL         a 3.3 core context on a window, proc addresses, swap
- *   images     BMP decoding through the host's own loader
  *
  * Not thread-safe: everything runs on the game's one thread.
  */
@@ -114,13 +113,6 @@ void SetSwapInterval(int interval);
 void SwapWindow(Window* window);
 // Size of the window's drawable in pixels.
 void GetDrawableSize(Window* window, int* w, int* h);
-
-// ---- images ----
-// Decodes a BMP file held in memory into 32-bit 0xAARRGGBB texels, rows top
-// first. Refuses (returns false) a width or height of 0 or above maxSide
-// before converting. On success *pixels is malloc'd; the caller frees it.
-bool DecodeBmp(const void* data, size_t size, uint32_t maxSide,
-               uint32_t** pixels, uint32_t* width, uint32_t* height);
 
 }  // namespace kr::host
 

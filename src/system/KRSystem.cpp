@@ -61,7 +61,9 @@ extern "C" {
 
 KR_API int32_t KRSysInit(HINSTANCE instance, int32_t showCommand, int32_t width,
                          int32_t height, WNDPROC windowProc) {
-    gKRAppInstance = instance;
+    // A null instance names the program's own module, as Win32 takes it;
+    // DirectInput8Create refuses a null one.
+    gKRAppInstance = instance ? instance : GetModuleHandleA(nullptr);
 
     OpenConsole();
     printf("Krondel version: %2.2f\n", KR_VERSION);

@@ -36,6 +36,9 @@ class InputWindow : public ::testing::Test {
         kr::test::RegisterTestClass(kClassName);
         gKRWinHandle = kr::test::CreateTestWindow(kClassName, 100, 100, 160, 120, "keyboard");
         ASSERT_NE(gKRWinHandle, nullptr);
+        // What KRSysInit leaves for the keyboard: DirectInput8Create needs
+        // the program's module.
+        gKRAppInstance = GetModuleHandleA(nullptr);
         gKRSysAppActive = 1;
     }
 
@@ -46,6 +49,7 @@ class InputWindow : public ::testing::Test {
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
         DestroyWindow(gKRWinHandle);
         gKRWinHandle = nullptr;
+        gKRAppInstance = nullptr;
         UnregisterClassA(kClassName, nullptr);
         KRInputReset();
         kr::testing::ClearKeys();

@@ -13,16 +13,14 @@
 
 #include "d3d9_fixture.h"
 #include "d3dx9/image.h"
+#include "d3dx9_corpus.h"
 #include "platform/d3dx9.h"
 
 namespace {
 
 using kr::image::Image;
 
-std::string CorpusPath(const std::string& name) {
-    const char* root = getenv("KR_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/tests/data/images/" + name;
-}
+using kr::test::CorpusPath;
 
 // The texels of level 0, packed row after row; the pitch the lock gave.
 std::vector<uint32_t> ReadTexels(IDirect3DTexture9* texture, UINT* width,

@@ -32,7 +32,7 @@ class DInput8Keyboard : public ::testing::Test {
         window_ = kr::test::CreateTestWindow(kClassName, 100, 100, 160, 120, "keyboard");
         ASSERT_NE(window_, nullptr);
         void* object = nullptr;
-        ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION,
+        ASSERT_EQ(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION,
                                      IID_IDirectInput8A, &object, nullptr),
                   DI_OK);
         input_ = static_cast<IDirectInput8A*>(object);
@@ -125,7 +125,8 @@ TEST(DInput8Create, VersionInterfaceAndAggregation) {
     int outer = 0;
     for (const Case& c : cases) {
         void* object = reinterpret_cast<void*>(0x1);
-        const HRESULT hr = DirectInput8Create(nullptr, c.version, *c.iid, &object,
+        const HRESULT hr = DirectInput8Create(GetModuleHandleA(nullptr), c.version,
+                                              *c.iid, &object,
                                               c.outer ? &outer : nullptr);
         EXPECT_EQ(hr, c.expected) << "version " << std::hex << c.version;
         if (hr == DI_OK) {
@@ -135,9 +136,19 @@ TEST(DInput8Create, VersionInterfaceAndAggregation) {
             EXPECT_EQ(object, nullptr) << "version " << std::hex << c.version;
         }
     }
-    EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A,
-                                 nullptr, nullptr),
+    EXPECT_EQ(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION,
+                                 IID_IDirectInput8A, nullptr, nullptr),
               DIERR_INVALIDPARAM);
+    // As Windows (and Wine) has it: a null instance is refused, before the
+    // version is looked at.
+    for (DWORD version : {0x0800u, 0x0700u}) {
+        void* object = reinterpret_cast<void*>(0x1);
+        EXPECT_EQ(DirectInput8Create(nullptr, version, IID_IDirectInput8A, &object,
+                                     nullptr),
+                  DIERR_INVALIDPARAM)
+            << "version " << std::hex << version;
+        EXPECT_EQ(object, nullptr);
+    }
 }
 
 TEST_F(DInput8Keyboard, CreateDeviceKnowsOnlyTheKeyboard) {
@@ -414,8 +425,8 @@ TEST_F(DInput8Keyboard, ArmedFailuresFailOnceAndAreCounted) {
     EXPECT_EQ(second, nullptr);
     kr::fault::FailNext(Op::DirectInput8Create);
     void* object = reinterpret_cast<void*>(0x1);
-    EXPECT_LT(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A,
-                                 &object, nullptr),
+    EXPECT_LT(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION,
+                                 IID_IDirectInput8A, &object, nullptr),
               0);
     EXPECT_EQ(object, nullptr);
 

@@ -123,10 +123,10 @@ TEST(SysInit, OnATerminalTheConsoleGetsItsTitleThenTheBanner) {
     EXPECT_TRUE(kr::test::Contains(out, "standard error on the console")) << out;
 }
 
-TEST(SysInit, AcceptsANullInstance) {
+TEST(SysInit, ANullInstanceNamesTheProgramsOwnModule) {
     InFreshProcess([] {
         ASSERT_EQ(KRSysInit(nullptr, SW_SHOW, 320, 200, nullptr), 1);
-        EXPECT_EQ(gKRAppInstance, nullptr);
+        EXPECT_EQ(gKRAppInstance, GetModuleHandleA(nullptr));
         EXPECT_TRUE(IsWindow(gKRWinHandle));
     });
 }

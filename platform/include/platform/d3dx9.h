@@ -2,10 +2,11 @@
  * platform/d3dx9.h - the D3DX 9 helpers Krondel uses: matrix builders, image
  * file load and save, and the font (platform/d3dx9). C++ only.
  *
- * Image files: PNG (libspng), JPEG (libjpeg-turbo) and BMP (the host's
- * loader), chosen by the file's first bytes, never by its extension. A
- * declared size over 8192 on a side is refused before decoding. Saving
- * writes PNG for D3DXIFF_PNG whatever the path's extension.
+ * Image files: PNG (libspng), JPEG (libjpeg-turbo) and BMP (our own
+ * decoder, the same on every target), chosen by the file's first bytes,
+ * never by its extension. A declared size over 8192 on a side is refused
+ * before decoding. Saving writes PNG for D3DXIFF_PNG whatever the path's
+ * extension; a target the process may not write is refused untouched.
  *
  * Font: an embedded 8x16 bitmap face (code page 437) stands in for every
  * face name. DrawTextA with DT_LEFT | DT_TOP draws in back-buffer pixels

@@ -1,7 +1,9 @@
 /* A small C game outside Krondel's tree, as a Windows game would be: it
- * starts the library, draws a few frames, saves a texture as PNG, exits,
- * and prints the bit patterns of some math results, which must be those of
- * every other build (math_bits.txt). Exits 0 when all went well. */
+ * starts the library, saves a texture as PNG, writes a JPEG, a 24-bit and
+ * an 8-bit palette BMP file, loads all four as textures, draws a few
+ * frames with them and with text, exits, and prints the bit patterns of
+ * some math results, which must be those of every other build
+ * (math_bits.txt). Exits 0 when all went well. */
 #include <Krondel.h>
 
 #include <stdio.h>
@@ -56,11 +58,76 @@ static int IsPng(const char* path) {
     return n == sizeof head && memcmp(head, signature, sizeof head) == 0;
 }
 
+/* A 16 x 16 grey JPEG. */
+static const unsigned char kJpeg[] = {
+    0xff, 0xd8, 0xff, 0xdb, 0x00, 0x43, 0x00, 0x01, 0x01, 0x01, 0x01, 0x01,
+    0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+    0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+    0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+    0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+    0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xff,
+    0xc0, 0x00, 0x0b, 0x08, 0x00, 0x10, 0x00, 0x10, 0x01, 0x01, 0x11, 0x00,
+    0xff, 0xc4, 0x00, 0x1f, 0x00, 0x00, 0x01, 0x05, 0x01, 0x01, 0x01, 0x01,
+    0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02,
+    0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0xff, 0xc4, 0x00,
+    0x14, 0x10, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xda, 0x00, 0x08, 0x01,
+    0x01, 0x00, 0x00, 0x3f, 0x00, 0xff, 0x00, 0x3f, 0xf7, 0xf4, 0x00, 0xfe,
+    0x80, 0x1f, 0xdf, 0xc3, 0xff, 0xd9,
+};
+
+static void Put(unsigned char* at, unsigned value, int bytes) {
+    int i;
+    for (i = 0; i < bytes; ++i) at[i] = (unsigned char)(value >> (8 * i));
+}
+
+/* A 2 x 2 BMP of 24 bits (no palette) or 8 bits (a palette of four), rows
+ * bottom first and padded to 4 bytes. */
+static int WriteBmp(const char* path, int bits) {
+    unsigned char file[14 + 40 + 16 + 16];
+    const unsigned palette = bits == 8 ? 16 : 0;
+    const unsigned offset = 14 + 40 + palette;
+    const unsigned stride = bits == 8 ? 4 : 8;
+    size_t size = offset + 2 * stride, wrote;
+    FILE* out;
+    memset(file, 0, sizeof file);
+    file[0] = 'B';
+    file[1] = 'M';
+    Put(file + 2, (unsigned)size, 4);
+    Put(file + 10, offset, 4);
+    Put(file + 14, 40, 4);
+    Put(file + 18, 2, 4);
+    Put(file + 22, 2, 4);
+    Put(file + 26, 1, 2);
+    Put(file + 28, (unsigned)bits, 2);
+    if (bits == 8) {
+        Put(file + 46, 4, 4);
+        Put(file + 54, 0x0000FF, 4);  /* blue, green, red, white */
+        Put(file + 58, 0x00FF00, 4);
+        Put(file + 62, 0xFF0000, 4);
+        Put(file + 66, 0xFFFFFF, 4);
+        file[offset] = 0;
+        file[offset + 1] = 1;
+        file[offset + stride] = 2;
+        file[offset + stride + 1] = 3;
+    } else {
+        memset(file + offset, 0x80, 2 * stride);
+    }
+    out = fopen(path, "wb");
+    if (!out) return 0;
+    wrote = fwrite(file, 1, size, out);
+    return fclose(out) == 0 && wrote == size;
+}
+
 int main(void) {
     static const uint32_t texels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
                                        0xFFFFFFFFu};
+    static const char* const files[4] = {"game_texture.png", "game.jpg",
+                                         "game_24.bmp", "game_8.bmp"};
     KRGfxTexture* texture;
-    int frame;
+    KRGfxTexture* loaded[4];
+    FILE* jpeg;
+    int frame, i;
 
     if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, 320, 240, NULL)) {
         printf("start-up failed\n");
@@ -71,17 +138,34 @@ int main(void) {
         printf("no texture\n");
         return 2;
     }
+    KRGfxSaveTextureToFile(texture, "game_texture.png");
+    jpeg = fopen("game.jpg", "wb");
+    if (!jpeg || fwrite(kJpeg, 1, sizeof kJpeg, jpeg) != sizeof kJpeg ||
+        fclose(jpeg) != 0 || !WriteBmp("game_24.bmp", 24) ||
+        !WriteBmp("game_8.bmp", 8)) {
+        printf("cannot write the image files\n");
+        return 4;
+    }
+    for (i = 0; i < 4; ++i) {
+        loaded[i] = KRGfxTextureLoad(files[i]);
+        if (!loaded[i] || !loaded[i]->pTex) {
+            printf("cannot load %s\n", files[i]);
+            return 5;
+        }
+        printf("loaded %s\n", files[i]);
+    }
     for (frame = 0; frame < 10; ++frame) {
         KRSysFrameStart();
         KRInputUpdate();
-        KRGfxTextureSet(NULL);
+        KRGfxTextureSet(frame % 5 == 4 ? NULL : loaded[frame % 5]);
         KRGfxTri(-1.0f, -1.0f, 0.0f, 0xFFFF0000u, 1.0f, -1.0f, 0.0f,
                  0xFF00FF00u, 0.0f, 1.0f, 0.0f, 0xFF0000FFu);
         KRGfxPrint(10, 10, 0xFFFFFFFFu, "game");
         KRSysFrameEnd();
     }
     printf("frames %u\n", gKRFrameCounter);
-    KRGfxSaveTextureToFile(texture, "game_texture.png");
+    KRGfxTextureSet(NULL);
+    for (i = 0; i < 4; ++i) KRGfxTextureUnload(loaded[i]);
     KRGfxTextureUnload(texture);
     KRSysExit();
     if (!IsPng("game_texture.png")) {

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Windows build into a scratch prefix, builds the outside game
 # against it with the same toolchain, and plays it under Wine: it must
-# start, draw, save a PNG file, exit with 0 and print the math bits of
-# math_bits.txt, which the Linux build prints as well.
+# start, load PNG, JPEG, 24-bit and 8-bit palette BMP files, draw with them
+# and with text, save a PNG file, exit with 0 and print the math bits of
+# math_bits.txt, which the Linux build prints as well. The game's folder
+# holds the game and Krondel.dll alone, and Wine's own D3DX is switched
+# off: nothing of DirectX beyond d3d9.dll and dinput8.dll is there.
 #
 # Usage: run.sh <build dir> <toolchain file> <wine loader>
 set -euo pipefail
@@ -25,7 +28,8 @@ cmake --build "$work/build" >/dev/null
 mkdir "$work/run"
 cp "$work/build/game.exe" "$work/prefix/bin/Krondel.dll" "$work/run/"
 status=0
-(cd "$work/run" && exec "$wine" game.exe) >"$work/out" 2>"$work/err" || status=$?
+(cd "$work/run" && WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}d3dx9_43=d" \
+   exec "$wine" game.exe) >"$work/out" 2>"$work/err" || status=$?
 tr -d '\r' <"$work/out" >"$work/text"
 fail() {
   echo "FAIL: $*"
@@ -34,6 +38,9 @@ fail() {
   exit 1
 }
 [ "$status" -eq 0 ] || fail "exit code $status"
+for file in game_texture.png game.jpg game_24.bmp game_8.bmp; do
+  grep -qx "loaded $file" "$work/text" || fail "the game did not load $file"
+done
 grep -qx 'frames 10' "$work/text" || fail "the game did not run its frames"
 grep -qx 'saved game_texture.png' "$work/text" || fail "no PNG saved"
 sed -n '/^saved game_texture.png$/,$p' "$work/text" | tail -n +2 >"$work/bits"

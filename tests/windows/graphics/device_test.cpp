@@ -15,6 +15,7 @@
 #include "graphics/KRGraphicsState.h"
 #include "support/device_states.h"
 #include "system/KRSystemState.h"
+#include "windows/text_scene.h"
 
 using kr::test::RenderState;
 using kr::test::SamplerState;
@@ -159,6 +160,16 @@ TEST(WindowsDevice, TextIsDrawnWhereItIsPlaced) {
         }
     EXPECT_GT(lit, 20);
     EXPECT_EQ(litElsewhere, 0);
+}
+
+// Text is the embedded face on Windows too: the scene's back buffer is the
+// Linux build's, pixel for pixel.
+TEST(WindowsDevice, TheTextSceneIsDrawnAsOnLinux) {
+    static_assert(WIDTH == kr::test::kTextSceneWidth &&
+                      HEIGHT == kr::test::kTextSceneHeight,
+                  "the scene's size");
+    Frame frame = DrawFrame([] { kr::test::DrawTextScene(); });
+    kr::test::ExpectTextScene(frame.pixels, frame.width, frame.height);
 }
 
 TEST(WindowsTexture, MemoryTextureSavedAsPngLoadsAgainAndAMissingFileGivesNull) {

@@ -53,6 +53,16 @@ TEST(WindowsSysInit, BannerFirstThenAReadyLibrary) {
     EXPECT_TRUE(kr::test::HasPrefix(out, "Krondel version: 1.04\n")) << out;
 }
 
+TEST(WindowsSysInit, ANullInstanceNamesTheProgramsOwnModule) {
+    // DirectInput8Create refuses a null instance; start-up passes the
+    // program's module in its place.
+    InFreshProcess([] {
+        ASSERT_EQ(KRSysInit(nullptr, SW_SHOW, 320, 240, nullptr), 1);
+        EXPECT_EQ(gKRAppInstance, GetModuleHandleA(nullptr));
+        KRSysExit();
+    });
+}
+
 TEST(WindowsWindowProc, ActivationReachesTheLibrarysProcedure) {
     InFreshProcess([] {
         ASSERT_EQ(KRSysInit(GetModuleHandleA(nullptr), SW_SHOW, 320, 240,
