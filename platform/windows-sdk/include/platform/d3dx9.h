@@ -82,6 +82,10 @@ struct ID3DXFont : IUnknown {
     virtual INT DrawTextA(ID3DXSprite* pSprite, LPCSTR pString, INT Count,
                           RECT* pRect, DWORD Format, D3DCOLOR Color) = 0;
     virtual HRESULT GetDescA(D3DXFONT_DESCA* pDesc) = 0;
+    /* Around IDirect3DDevice9::Reset: the first lets go of what a reset
+     * would refuse, the second makes it again. */
+    virtual HRESULT OnLostDevice() = 0;
+    virtual HRESULT OnResetDevice() = 0;
 
 protected:
     ~ID3DXFont() = default;
