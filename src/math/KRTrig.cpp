@@ -61,14 +61,15 @@ inline Pair CosPair(double hi, double lo) {
     return {w, small};
 }
 
-// (n.hi + n.lo) / (d.hi + d.lo), the quotient's rounding error recovered.
+// (n.hi + n.lo) / (d.hi + d.lo): the quotient through the reciprocal, then
+// corrected by its residual, which TwoProduct gives exactly. One division.
 inline double Divide(Pair n, Pair d) {
-    const double den = d.hi + d.lo;
-    const double q = (n.hi + n.lo) / den;
+    const double inverse = 1.0 / (d.hi + d.lo);
+    const double q = (n.hi + n.lo) * inverse;
     double p, pLo;
     TwoProduct(q, d.hi, p, pLo);
     const double residual = (((n.hi - p) - pLo) + n.lo) - q * d.lo;
-    return q + residual / den;
+    return q + residual * inverse;
 }
 
 constexpr double TINY = 0x1p-27;  // below it sin x rounds to x, cos x to 1
