@@ -5,10 +5,10 @@
  * (KRTrigReduce.h); on that interval sin r = r + r^3 S(r^2) and cos r =
  * 1 - r^2/2 + r^4 C(r^2), with S and C near-minimax polynomials (Chebyshev
  * fits, degree 5, errors below 2^-55 of the result) evaluated by Estrin's
- * scheme. The leading terms are kept apart from the small ones until the
- * last addition, and the tangent divides sine by cosine with the quotient's
- * rounding error recovered, so each result is within about 0.6 units in the
- * last place.
+ * scheme; tan r = r + r^3 N(r^2) / D(r^2), a Pade approximant, and in odd
+ * quadrants -1 / tan r with the quotient's rounding error recovered. The
+ * leading terms are kept apart from the small ones until the last
+ * addition, so each result is within about 0.6 units in the last place.
  *
  * Depends on KRTrigReduce.h and KRExactOps.h. Holds no state.
  */
@@ -61,15 +61,31 @@ inline Pair CosPair(double hi, double lo) {
     return {w, small};
 }
 
-// (n.hi + n.lo) / (d.hi + d.lo): the quotient through the reciprocal, then
-// corrected by its residual, which TwoProduct gives exactly. One division.
-inline double Divide(Pair n, Pair d) {
-    const double inverse = 1.0 / (d.hi + d.lo);
-    const double q = (n.hi + n.lo) * inverse;
+// (tan(sqrt z) - sqrt z) / z^1.5 as N(z) / D(z): the Pade approximant of
+// degrees 3 and 4, error below 2^-58 on [0, (pi/4 + 0.002)^2].
+constexpr double TAN_NUM[4] = {0x1.5555555555555p-2, -0x1.8181818181818p-6,
+                               0x1.87a00187a0018p-12, -0x1.56c16d6d82d98p-20};
+constexpr double TAN_DEN[5] = {0x1.0000000000000p+0, -0x1.e1e1e1e1e1e1ep-2,
+                               0x1.c1c1c1c1c1c1cp-6, -0x1.a5c001a5c001ap-12,
+                               0x1.5e8ba44745d2dp-20};
+
+// tan(hi + lo) = hi + hi z N(z) / D(z), the derivative 1 + tan^2 taking lo.
+inline Pair TanPair(double hi, double lo) {
+    const double z = hi * hi, z2 = z * z;
+    const double n = (TAN_NUM[0] + TAN_NUM[1] * z) + z2 * (TAN_NUM[2] + TAN_NUM[3] * z);
+    const double d = (TAN_DEN[0] + TAN_DEN[1] * z) + z2 * (TAN_DEN[2] + TAN_DEN[3] * z) +
+                     z2 * z2 * TAN_DEN[4];
+    return {hi, hi * z * (n / d) + lo * (1.0 + z)};
+}
+
+// -1 / (t.hi + t.lo), the quotient corrected by its residual, which
+// TwoProduct gives exactly: -1 - q t = t (Q - q) for the true Q = -1 / t.
+inline double NegativeReciprocal(Pair t) {
+    const double q = -1.0 / (t.hi + t.lo);
     double p, pLo;
-    TwoProduct(q, d.hi, p, pLo);
-    const double residual = (((n.hi - p) - pLo) + n.lo) - q * d.lo;
-    return q + residual * inverse;
+    TwoProduct(q, t.hi, p, pLo);
+    const double residual = ((-1.0 - p) - pLo) - q * t.lo;
+    return q - residual * q;
 }
 
 constexpr double TINY = 0x1p-27;  // below it sin x rounds to x, cos x to 1
@@ -99,9 +115,10 @@ double Tan(double x) {
     if (Abs(x) < TINY) return x;
     if (!(Abs(x) <= MAX_FINITE)) return x - x;
     const Reduced r = ReduceHalfPi(x);
-    const Pair s = SinPair(r.hi, r.lo), c = CosPair(r.hi, r.lo);
-    if (r.quadrant & 1) return -Divide(c, s);
-    return Divide(s, c);
+    const Pair t = TanPair(r.hi, r.lo);
+    // Odd quadrants: tan(r + pi/2) = -1 / tan r.
+    if (r.quadrant & 1) return NegativeReciprocal(t);
+    return t.hi + t.lo;
 }
 
 }  // namespace kr::math
