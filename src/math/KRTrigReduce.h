@@ -45,11 +45,12 @@ inline Reduced ReduceHalfPi(double x) {
     const double t = x - k * P1;
     double hi, lo;
     TwoSum(t, -(k * P2), hi, lo);
-    double hi2, lo2;
-    TwoSum(hi, -(k * P3), hi2, lo2);
+    // k * P3 is below 2^-47: it joins the error term, and the pair is
+    // exact unless r itself is smaller than that, where the sum still is
+    // r rounded once.
     Reduced r;
     r.quadrant = (int)k & 3;  // two's complement: -1 is quadrant 3
-    FastTwoSum(hi2, lo2 + lo, r.hi, r.lo);
+    FastTwoSum(hi, lo - k * P3, r.hi, r.lo);
     return r;
 }
 
