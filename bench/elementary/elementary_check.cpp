@@ -3,8 +3,9 @@
 // for float x, over sweeps of inputs per function. Prints every input where
 // they differ and a count per function; exits 1 if any differ.
 //
-//   bench_elementary [COUNT]        COUNT inputs per function (10^7)
-//   bench_elementary --all          every float (about 4.3 * 10^9 each)
+//   bench_elementary [COUNT]            COUNT inputs per function (10^7)
+//   bench_elementary --all [NAME...]    every float (about 4.3 * 10^9 each),
+//                                       for the functions named (all)
 //
 // The inputs: random bit patterns (every magnitude, NaN and infinity
 // included), random values over the range a game uses most (+-8 pi for the
@@ -117,6 +118,9 @@ int main(int argc, char **argv) {
     const uint64_t count = (argc > 1 && !all) ? strtoull(argv[1], nullptr, 10) : 10000000ull;
     int status = 0;
     for (const Function &fn : FUNCTIONS) {
+        bool chosen = !all || argc == 2;
+        for (int a = 2; all && a < argc; ++a) chosen = chosen || strcmp(argv[a], fn.name) == 0;
+        if (!chosen) continue;
         Tally tally;
         if (all)
             SweepAll(fn, tally);

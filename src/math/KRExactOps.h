@@ -69,14 +69,6 @@ inline double CopySign(double x, double s) {
     return FromBits((Bits(x) & 0x7FFFFFFFFFFFFFFFull) | (Bits(s) & 0x8000000000000000ull));
 }
 
-// c ? a : b without a branch: where c follows the input at random (a
-// quadrant, a side of 1/2), a mispredicted branch costs more than working
-// out both sides.
-inline double Select(bool c, double a, double b) {
-    const uint64_t mask = 0 - (uint64_t)c;
-    return FromBits((Bits(a) & mask) | (Bits(b) & ~mask));
-}
-
 }  // namespace kr::math
 
 #endif  // KR_EXACT_OPS_H
