@@ -6,9 +6,9 @@
  * neither on the C runtime a game runs on nor on the x87 control word a
  * game or a driver leaves behind (Direct3D 9 lowers its precision to 24
  * bits): on 32-bit x86 the arithmetic is SSE2, which has no precision
- * control. Each is within about one unit in the last place of the exact
- * value, so that rounded to float it gives the float the C library's
- * correctly rounded or nearly so result gives.
+ * control. Each stays within about one unit in the last place of the exact
+ * value, close enough that, rounded to float, it gives the float of the C
+ * library's (nearly) correctly rounded result (bench/elementary checks it).
  *
  * Depends on nothing but the compiler; holds no state; sets no errno and
  * raises no exception on purpose. Not a general libm: only what KRMath and

@@ -15,8 +15,6 @@
  */
 #include "KRMtx33.h"
 
-#include <math.h>
-
 #include "math/KRElementary.h"
 #include "math/KRMathRound.h"
 

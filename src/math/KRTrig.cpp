@@ -8,7 +8,7 @@
  * scheme; tan r = r + r^3 N(r^2) / D(r^2), a Pade approximant, and in odd
  * quadrants -1 / tan r with the quotient's rounding error recovered. The
  * leading terms are kept apart from the small ones until the last
- * addition, so each result is within about 0.6 units in the last place.
+ * addition, so each result stays within about one unit in the last place.
  *
  * Depends on KRTrigReduce.h and KRExactOps.h. Holds no state.
  */
