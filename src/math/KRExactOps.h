@@ -61,13 +61,10 @@ inline double FromBits(uint64_t bits) {
     return x;
 }
 
-// |x|, by clearing the sign bit.
-inline double Abs(double x) { return FromBits(Bits(x) & 0x7FFFFFFFFFFFFFFFull); }
-
-// x with the sign of s.
-inline double CopySign(double x, double s) {
-    return FromBits((Bits(x) & 0x7FFFFFFFFFFFFFFFull) | (Bits(s) & 0x8000000000000000ull));
-}
+// |x| and x with the sign of s: bit operations the compilers emit in line
+// (andpd and orpd on x86, f64.abs and f64.copysign in WebAssembly).
+inline double Abs(double x) { return __builtin_fabs(x); }
+inline double CopySign(double x, double s) { return __builtin_copysign(x, s); }
 
 }  // namespace kr::math
 

@@ -2,21 +2,23 @@
  * KRInverseTrig.cpp - arc sine, arc cosine and arc tangent in double
  * precision (internal).
  *
- * Arc sine: asin s = s + s^3 A(s^2) for |s| <= 1/2; above that
- * asin x = pi/2 - 2 asin(sqrt((1 - x) / 2)), the root carried as a
- * 26-bit head and its correction. Arc cosine uses the same pieces:
- * pi/2 - asin x near 0, 2 asin(sqrt((1 - x) / 2)) above 1/2 and pi minus
- * that below -1/2. Arc tangent reduces |x| to t in [-7/16, 7/16] around
- * 0, 1/2, 1, 3/2 or infinity (atan x = atan c + atan((x - c) / (1 + c x)))
- * and sums atan c, as a pair, with t + t^3 T(t^2). A and T are near-minimax
+ * Arc sine: asin s = s + s^3 A(s^2) for |s| < 1/2; from 1/2 to 7/8 the
+ * piecewise fit of KRAsinTable.h; above that asin x = pi/2 - 2 asin(sqrt(
+ * (1 - x) / 2)), the root carried as a 21-bit head and its correction, with
+ * a shorter polynomial as the root is below 1/4. Arc cosine uses the same
+ * pieces: pi/2 - asin x below 7/8, pi minus or plus the half-angle form
+ * above. Arc tangent reduces |x| to t in [-7/16, 7/16] around 0, 1/2, 1,
+ * 3/2 or infinity (atan x = atan c + atan((x - c) / (1 + c x))) and sums
+ * atan c, as a pair, with t + t^3 T(t^2). A and T are near-minimax
  * polynomials (Chebyshev fits; errors below 2^-56 of the result). Leading
  * terms are kept apart from the small ones until the last addition, so each
- * result is within about one unit in the last place.
+ * result stays within about one unit in the last place.
  *
- * Depends on KRExactOps.h and the square root of the processor (sqrtsd on
+ * Depends on KRExactOps.h, KRAsinTable.h and the square root of the processor (sqrtsd on
  * x86, exact). Holds no state.
  */
 #include "math/KRElementary.h"
+#include "math/KRAsinTable.h"
 #include "math/KRExactOps.h"
 
 namespace kr::math {
@@ -30,6 +32,12 @@ constexpr double ASIN_POLY[13] = {
     0x1.c9cf3759fd8ffp-7,  0x1.78246f32d075cp-7,  0x1.524ea8b3aad31p-7,
     0x1.653a8f8cfd43cp-8,  0x1.1d661531b222ep-6,  -0x1.e7a24f548c99fp-7,
     0x1.d78189767524ep-6,
+};
+// The same on z in [0, 1/16 + 0.0001], for the roots of the half-angle form.
+constexpr double ASIN_ROOT_POLY[9] = {
+    0x1.5555555555555p-3, 0x1.3333333333251p-4, 0x1.6db6db6de5e0fp-5,
+    0x1.f1c71c35ba21ap-6, 0x1.6e8bb6140aa3bp-6, 0x1.1c4b57966ccdep-6,
+    0x1.ca50f65fed51ap-7, 0x1.6f78306847bcdp-7, 0x1.99c42dc15e11ep-7,
 };
 // (atan(sqrt z) - sqrt z) / z^1.5 on z in [0, (7/16)^2 + 0.0001].
 constexpr double ATAN_POLY[12] = {
@@ -65,10 +73,38 @@ inline double Poly12(const double (&c)[12], double z) {
     return (a + z4 * b) + z8 * d;
 }
 
+inline double Poly9(const double (&c)[9], double z) {
+    const double z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const double a = (c[0] + c[1] * z) + z2 * (c[2] + c[3] * z);
+    const double b = (c[4] + c[5] * z) + z2 * (c[6] + c[7] * z);
+    return (a + z4 * b) + z8 * c[8];
+}
+
+// The eight coefficients of a table row, in t.
+inline double Poly8(const double *c, double t) {
+    const double t2 = t * t, t4 = t2 * t2;
+    const double a = (c[0] + c[1] * t) + t2 * (c[2] + c[3] * t);
+    const double b = (c[4] + c[5] * t) + t2 * (c[6] + c[7] * t);
+    return a + t4 * b;
+}
+
+// asin a for 1/2 <= a < 7/8 from the table, as the row's head and the rest.
+struct Head {
+    double hi, lo;
+};
+
+inline Head AsinFromTable(double a) {
+    // a - 1/2 and the scaling are exact; the centre lies within 1/512.
+    const int i = (int)((a - ASIN_TABLE_START) * ASIN_TABLE_SCALE);
+    const double *row = ASIN_TABLE[i];
+    const double t = a - (ASIN_TABLE_START + (i + 0.5) / ASIN_TABLE_SCALE);
+    return {row[0], row[1] + t * Poly8(row + 2, t)};
+}
+
 inline double SquareRoot(double z) { return __builtin_sqrt(z); }
 
-// For z = (1 - |x|) / 2 in [0, 1/4]: asin(sqrt z) as head + tail, the head
-// with 21 significant bits (its square is exact).
+// For z = (1 - |x|) / 2 in [0, 1/16]: asin(sqrt z) as head + tail, the
+// head with 21 significant bits (its square is exact).
 struct HalfAngle {
     double head, tail;
 };
@@ -79,7 +115,7 @@ inline HalfAngle AsinOfRoot(double z) {
     const double head = FromBits(Bits(s) & 0xFFFFFFFF00000000ull);
     // s - head, from z - head^2 = (s - head)(s + head).
     const double correction = (z - head * head) / (s + head);
-    return {head, correction + s * z * Poly13(ASIN_POLY, z)};
+    return {head, correction + s * z * Poly9(ASIN_ROOT_POLY, z)};
 }
 
 // c - 2 (a.head + a.tail), with the pair c = cHi + cLo.
@@ -101,6 +137,10 @@ double ASin(double x) {
         const double z = x * x;
         return x + x * z * Poly13(ASIN_POLY, z);
     }
+    if (ax < ASIN_TABLE_END) {
+        const Head a = AsinFromTable(ax);
+        return CopySign(a.hi + a.lo, x);
+    }
     if (!(ax <= 1.0)) return (ax != ax) ? x + x : Domain(x);
     const double r = MinusTwice(HALF_PI_HI, HALF_PI_LO, AsinOfRoot((1.0 - ax) * 0.5));
     return CopySign(r, x);
@@ -108,12 +148,19 @@ double ASin(double x) {
 
 double ACos(double x) {
     const double ax = Abs(x);
+    double hi, lo;
     if (ax < 0.5) {
         // pi/2 - asin x.
         const double z = x * x;
-        double hi, lo;
         FastTwoSum(HALF_PI_HI, -x, hi, lo);
         return hi + ((lo + HALF_PI_LO) - x * z * Poly13(ASIN_POLY, z));
+    }
+    if (ax < ASIN_TABLE_END) {
+        // pi/2 - asin x again, asin |x| from the table, signed.
+        const Head a = AsinFromTable(ax);
+        const double sign = CopySign(1.0, x);
+        FastTwoSum(HALF_PI_HI, -sign * a.hi, hi, lo);
+        return hi + ((lo + HALF_PI_LO) - sign * a.lo);
     }
     if (!(ax <= 1.0)) return (ax != ax) ? x + x : Domain(x);
     const HalfAngle a = AsinOfRoot((1.0 - ax) * 0.5);
