@@ -1,6 +1,6 @@
 /*
  * KRAsinTable.h - the arc sine between 1/2 and 7/8, piecewise (internal):
- * 96 intervals of width 1/256, each with asin at its centre c as a pair and
+ * around each centre c = k/256 (k from 128 to 224), asin c as a pair and
  * the eight coefficients of g(t) = (asin(c + t) - asin c) / t, a Chebyshev
  * fit on |t| <= 1/512 with an error below 2^-60 of the result. Between
  * 1/2 and 7/8 this needs no square root, which the half-angle formula
@@ -13,10 +13,10 @@
 
 namespace kr::math {
 
-constexpr int ASIN_TABLE_ROWS = 96;
-constexpr double ASIN_TABLE_START = 0.5;  // the first interval's lower end
-constexpr double ASIN_TABLE_SCALE = 256.0;  // intervals per unit
-constexpr double ASIN_TABLE_END = 0.875;
+constexpr int ASIN_TABLE_ROWS = 97;
+constexpr int ASIN_TABLE_FIRST = 128;       // k of the first row
+constexpr double ASIN_TABLE_SCALE = 256.0;  // centres per unit
+constexpr double ASIN_TABLE_END = 0.875;    // the table serves below it
 
 // Per row: asin(c) high and low parts, then g's coefficients from t^0 up.
 extern const double ASIN_TABLE[ASIN_TABLE_ROWS][10];

@@ -94,10 +94,12 @@ struct Head {
 };
 
 inline Head AsinFromTable(double a) {
-    // a - 1/2 and the scaling are exact; the centre lies within 1/512.
-    const int i = (int)((a - ASIN_TABLE_START) * ASIN_TABLE_SCALE);
-    const double *row = ASIN_TABLE[i];
-    const double t = a - (ASIN_TABLE_START + (i + 0.5) / ASIN_TABLE_SCALE);
+    // Adding 1.5 * 2^52 rounds a * 256 (exact) to the nearest integer k,
+    // which then stands in the low bits: no conversion to wait for.
+    constexpr double ROUND = 0x1.8p52;
+    const double m = a * ASIN_TABLE_SCALE + ROUND;
+    const double *row = ASIN_TABLE[(int)(uint32_t)Bits(m) - ASIN_TABLE_FIRST];
+    const double t = a - (m - ROUND) * (1.0 / ASIN_TABLE_SCALE);  // exact
     return {row[0], row[1] + t * Poly8(row + 2, t)};
 }
 
@@ -158,9 +160,8 @@ double ACos(double x) {
     if (ax < ASIN_TABLE_END) {
         // pi/2 - asin x again, asin |x| from the table, signed.
         const Head a = AsinFromTable(ax);
-        const double sign = CopySign(1.0, x);
-        FastTwoSum(HALF_PI_HI, -sign * a.hi, hi, lo);
-        return hi + ((lo + HALF_PI_LO) - sign * a.lo);
+        FastTwoSum(HALF_PI_HI, -CopySign(a.hi, x), hi, lo);  // a.hi > 0
+        return hi + ((lo + HALF_PI_LO) - CopySign(1.0, x) * a.lo);
     }
     if (!(ax <= 1.0)) return (ax != ax) ? x + x : Domain(x);
     const HalfAngle a = AsinOfRoot((1.0 - ax) * 0.5);

@@ -60,6 +60,16 @@ const uint32_t UNIT_CASES[][3] = {
     {0x32000000u, 0x32000000u, 0x3FC90FDBu},  // 2^-27
     {0x3E800000u, 0x3E815F4Eu, 0x3FA8B807u},  // 0.25
     {0xBF600000u, 0xBF886033u, 0x4028B807u},  // -0.875
+    // Between 1/2 and 7/8, where the arc sine comes from a table.
+    {0x3F39D7B4u, 0x3F4FFA2Fu, 0x3F422586u},  // 0.725947618
+    {0xBF39D7B4u, 0xBF4FFA2Fu, 0x40188679u},  // -0.725947618
+    {0x3F19999Au, 0x3F24BC7Eu, 0x3F6D6338u},  // 0.6
+    {0xBF19999Au, 0xBF24BC7Eu, 0x400DB70Du},  // -0.6
+    {0x3F5FFFFFu, 0x3F886032u, 0x3F015F51u},  // 0.87499994
+    {0xBF5FFFFFu, 0xBF886032u, 0x4028B807u},  // -0.87499994
+    {0x3F600000u, 0x3F886033u, 0x3F015F4Eu},  // 0.875
+    {0x3F008000u, 0x3F069E78u, 0x3F85C09Fu},  // 0.501953125
+    {0xBF210000u, 0xBF2E1E06u, 0x40100F6Fu},  // -0.62890625
 };
 
 // x, atan: on both sides of the reduction's breakpoints.
