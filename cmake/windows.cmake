@@ -15,6 +15,13 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 # asked for them, as glibc does not; <windows.h> without its min / max
 # macros, which break C++, and without OLE and RPC.
 add_compile_definitions(_USE_MATH_DEFINES NOMINMAX WIN32_LEAN_AND_MEAN)
+# On 32-bit x86 the library computes in SSE2, whatever flags the caller's
+# configuration replaced the toolchain's with: x87 arithmetic would follow
+# the control word that Direct3D and games set (src/math/KRElementary.h
+# refuses to build without it).
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
 
 # What the library areas link: the system's own libraries.
 function(kr_platform_layer)

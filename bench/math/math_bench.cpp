@@ -2,6 +2,8 @@
 // once) costs: each Krondel operation beside the same steps written plainly
 // in float. The pairs share a name and sort together:
 //   BM_<Operation>/Krondel and BM_<Operation>/PlainFloat.
+// The trigonometric functions, the library's own, stand beside the C
+// library's: BM_<Function>/Krondel and BM_<Function>/CLibrary.
 // The plain versions are kept out of line, like the library's functions, so
 // that both sides pay one call.
 #include <benchmark/benchmark.h>
@@ -130,7 +132,27 @@ __attribute__((noinline)) float PlainReflectCircleOnCircle(const KRVec2 *s, cons
     return t;
 }
 
+// The C library's functions as the trigonometric wrappers used to call
+// them: widened to double, rounded back to float.
+__attribute__((noinline)) float LibSin(float x) { return (float)sin((double)x); }
+__attribute__((noinline)) float LibCos(float x) { return (float)cos((double)x); }
+__attribute__((noinline)) float LibTan(float x) { return (float)tan((double)x); }
+__attribute__((noinline)) float LibASin(float x) { return (float)asin((double)x); }
+__attribute__((noinline)) float LibACos(float x) { return (float)acos((double)x); }
+__attribute__((noinline)) float LibATan(float x) { return (float)atan((double)x); }
+
 // ---- Benchmarks -------------------------------------------------------------
+
+// One scalar function over inputs spread on [offset, offset + scale).
+template <float (*Function)(float), int kScale, int kOffset>
+void BM_Scalar(benchmark::State &state) {
+    const std::vector<KRVec2> in = Points((float)kScale, (float)kOffset);
+    unsigned i = 0;
+    for (auto _ : state) {
+        const float r = Function(in[i++ & (INPUT_COUNT - 1)].x);
+        benchmark::DoNotOptimize(r);
+    }
+}
 
 template <void (*Normalize)(KRVec2 *, const KRVec2 *)>
 void BM_Vec2Normalize(benchmark::State &state) {
@@ -244,5 +266,20 @@ BENCHMARK(BM_ReflectAnimatedCircleOnStaticCircle<KRReflectAnimatedCircleOnStatic
     ->Name("BM_ReflectAnimatedCircleOnStaticCircle/Krondel");
 BENCHMARK(BM_ReflectAnimatedCircleOnStaticCircle<PlainReflectCircleOnCircle>)
     ->Name("BM_ReflectAnimatedCircleOnStaticCircle/PlainFloat");
+
+// Angles over a few turns either way; arc sines and cosines over [-1, 1];
+// arc tangents over [-20, 20].
+BENCHMARK(BM_Scalar<KRSin, 25, -12>)->Name("BM_Sin/Krondel");
+BENCHMARK(BM_Scalar<LibSin, 25, -12>)->Name("BM_Sin/CLibrary");
+BENCHMARK(BM_Scalar<KRCos, 25, -12>)->Name("BM_Cos/Krondel");
+BENCHMARK(BM_Scalar<LibCos, 25, -12>)->Name("BM_Cos/CLibrary");
+BENCHMARK(BM_Scalar<KRTan, 25, -12>)->Name("BM_Tan/Krondel");
+BENCHMARK(BM_Scalar<LibTan, 25, -12>)->Name("BM_Tan/CLibrary");
+BENCHMARK(BM_Scalar<KRASin, 2, -1>)->Name("BM_ASin/Krondel");
+BENCHMARK(BM_Scalar<LibASin, 2, -1>)->Name("BM_ASin/CLibrary");
+BENCHMARK(BM_Scalar<KRACos, 2, -1>)->Name("BM_ACos/Krondel");
+BENCHMARK(BM_Scalar<LibACos, 2, -1>)->Name("BM_ACos/CLibrary");
+BENCHMARK(BM_Scalar<KRATan, 40, -20>)->Name("BM_ATan/Krondel");
+BENCHMARK(BM_Scalar<LibATan, 40, -20>)->Name("BM_ATan/CLibrary");
 
 BENCHMARK_MAIN();

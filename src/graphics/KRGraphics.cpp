@@ -201,7 +201,7 @@ KR_API int32_t KRGfxInit(void) {
     D3DPRESENT_PARAMETERS pp = PresentParameters();
     if (FAILED(gKRD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
                                     gKRWinHandle,
-                                    D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
+                                    D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE, &pp,
                                     &gKRD3DDevice))) {
         // A refusing device may have written anything there.
         gKRD3DDevice = nullptr;

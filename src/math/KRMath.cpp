@@ -3,8 +3,9 @@
  * circles, segments, convex polygons and axis-aligned rectangles; line
  * segments, swept collision of moving points and circles, and reflection.
  *
- * Depends on KRMathRound.h (the rounding rule), KRMathWide.h (two-lane
- * pairs for the swept tests) and common/KRDiag.h (the argument checks).
+ * Depends on KRMathRound.h (the rounding rule), KRElementary.h (the
+ * trigonometric functions), KRMathWide.h (two-lane pairs for the swept
+ * tests) and common/KRDiag.h (the argument checks).
  * Keeps no state and allocates nothing. KRRandFloat is not here: it lives
  * with the time functions in the system's utility module.
  *
@@ -22,6 +23,7 @@
 #include <math.h>
 
 #include "common/KRDiag.h"
+#include "math/KRElementary.h"
 #include "math/KRMathRound.h"
 #include "math/KRMathWide.h"
 
@@ -236,14 +238,15 @@ KR_API float KRDegToRad(float degrees) { return degrees * DEG_TO_RAD; }
 
 KR_API float KRRadToDeg(float radians) { return radians * RAD_TO_DEG; }
 
-// The wrappers add nothing to the runtime's double functions: no range
-// reduction, tolerance or special case.
-KR_API float KRSin(float angle) { return (float)sin((double)angle); }
-KR_API float KRCos(float angle) { return (float)cos((double)angle); }
-KR_API float KRTan(float angle) { return (float)tan((double)angle); }
-KR_API float KRASin(float x) { return (float)asin((double)x); }
-KR_API float KRACos(float x) { return (float)acos((double)x); }
-KR_API float KRATan(float x) { return (float)atan((double)x); }
+// The double functions are the library's own (KRElementary.h), so the
+// results are the same on every target, whatever the C runtime and the
+// x87 control word; they round to the floats the C library's give.
+KR_API float KRSin(float angle) { return (float)kr::math::Sin((double)angle); }
+KR_API float KRCos(float angle) { return (float)kr::math::Cos((double)angle); }
+KR_API float KRTan(float angle) { return (float)kr::math::Tan((double)angle); }
+KR_API float KRASin(float x) { return (float)kr::math::ASin((double)x); }
+KR_API float KRACos(float x) { return (float)kr::math::ACos((double)x); }
+KR_API float KRATan(float x) { return (float)kr::math::ATan((double)x); }
 
 KR_API int KRIsPowOf2(uint32_t x) { return (x != 0u && (x & (x - 1u)) == 0u) ? 1 : 0; }
 

@@ -2,7 +2,8 @@
  * KRMtx33.cpp - 3x3 matrix operations for 2D affine transforms.
  *
  * Depends on KRMathRound.h for the rounding rule (each element and named
- * intermediate formed in double, rounded once to float). Keeps no state,
+ * intermediate formed in double, rounded once to float) and KRElementary.h
+ * for sine and cosine. Keeps no state,
  * checks no argument (indices and addresses are the caller's), allocates
  * nothing. The layout and conventions are written down in KRMtx33.h.
  *
@@ -14,8 +15,7 @@
  */
 #include "KRMtx33.h"
 
-#include <math.h>
-
+#include "math/KRElementary.h"
 #include "math/KRMathRound.h"
 
 using kr::math::Dot;
@@ -190,8 +190,9 @@ KR_API void KRMtx33ScaleApply(KRMtx33 *pResult, const KRMtx33 *pMtx, float x,
 }
 
 KR_API void KRMtx33Rot(KRMtx33 *pResult, float angle) {
-    const float s = (float)sin((double)angle);
-    const float c = (float)cos((double)angle);
+    // The library's own sine and cosine: the same bits on every target.
+    const float s = (float)kr::math::Sin((double)angle);
+    const float c = (float)kr::math::Cos((double)angle);
     KRMtx33Identity(pResult);
     pResult->m[0][0] = c;
     pResult->m[0][1] = -s;

@@ -33,7 +33,7 @@ TEST(Scalar, AngleConversionUsesTheFloatFactors) {
     for (const Case &c : cases) EXPECT_BITS(c.convert(c.in), c.out) << c.in;
 }
 
-TEST(Scalar, TrigonometryPassesOnWhatTheRuntimeGives) {
+TEST(Scalar, TrigonometryRoundsTheDoubleResult) {
     struct Case {
         const char *name;
         float (*function)(float);

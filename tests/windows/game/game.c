@@ -3,7 +3,14 @@
  * an 8-bit palette BMP file, loads all four as textures, draws a few
  * frames with them and with text, exits, and prints the bit patterns of
  * some math results, which must be those of every other build
- * (math_bits.txt). Exits 0 when all went well. */
+ * (math_bits.txt). Exits 0 when all went well.
+ *
+ * The trigonometric functions, vector lengths and rotations are also swept
+ * over many inputs, hashed, three times: before start-up, after it (the
+ * device is made then) and, on 32-bit x86, after the game itself lowers
+ * the x87 precision to 24 bits, as games do. All three hashes must be the
+ * same on every build. The game's own x87 arithmetic (long double) must
+ * come out the same before and after start-up. */
 #include <Krondel.h>
 
 #include <stdio.h>
@@ -13,6 +20,92 @@ static unsigned Bits(float value) {
     unsigned bits;
     memcpy(&bits, &value, sizeof bits);
     return bits;
+}
+
+/* ---- Sweeps --------------------------------------------------------- */
+
+#define SWEEP_COUNT 200000
+
+/* FNV-1a over the bit patterns of the results. */
+static unsigned Mix(unsigned hash, float value) {
+    unsigned bits = Bits(value);
+    int k;
+    for (k = 0; k < 4; ++k) {
+        hash ^= (bits >> (8 * k)) & 0xFFu;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+/* Input i of n, spread evenly over [low, high]. */
+static float Spread(int i, float low, float high) {
+    return (float)(low + ((double)high - low) * i / (SWEEP_COUNT - 1));
+}
+
+typedef float (*Scalar)(float);
+
+static unsigned SweepScalar(Scalar f, float low, float high) {
+    unsigned hash = 2166136261u;
+    int i;
+    for (i = 0; i < SWEEP_COUNT; ++i) hash = Mix(hash, f(Spread(i, low, high)));
+    return hash;
+}
+
+static unsigned SweepLength(void) {
+    unsigned hash = 2166136261u;
+    int i;
+    for (i = 0; i < SWEEP_COUNT; ++i) {
+        KRVec2 v;
+        KRVec2Set(&v, Spread(i, -300.0f, 300.0f), Spread(SWEEP_COUNT - 1 - i, -7.0f, 11.0f));
+        hash = Mix(hash, KRVec2Length(&v));
+    }
+    return hash;
+}
+
+static unsigned SweepRotation(void) {
+    unsigned hash = 2166136261u;
+    int i;
+    KRVec2 v, turned;
+    KRMtx33 rot;
+    KRVec2Set(&v, 3.0f, -1.75f);
+    for (i = 0; i < SWEEP_COUNT; ++i) {
+        KRMtx33Rot(&rot, Spread(i, -50.0f, 50.0f));
+        KRMtx33MultVec(&turned, &rot, &v);
+        hash = Mix(Mix(hash, turned.x), turned.y);
+    }
+    return hash;
+}
+
+/* One line of hashes. */
+static void Sweep(char* line, size_t size) {
+    snprintf(line, size,
+             "sin %08x cos %08x tan %08x asin %08x acos %08x atan %08x length %08x rotate %08x",
+             SweepScalar(KRSin, -40.0f, 40.0f), SweepScalar(KRCos, -40.0f, 40.0f),
+             SweepScalar(KRTan, -40.0f, 40.0f), SweepScalar(KRASin, -1.0f, 1.0f),
+             SweepScalar(KRACos, -1.0f, 1.0f), SweepScalar(KRATan, -100.0f, 100.0f),
+             SweepLength(), SweepRotation());
+}
+
+/* ---- The x87 control word (32-bit x86 only) --------------------------- */
+
+#if defined(__i386__) && defined(__GNUC__)
+static unsigned short GetX87(void) {
+    unsigned short word;
+    __asm__ volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+static void SetX87(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
+#define HAVE_X87_PRECISION 1
+#endif
+
+/* The game's own extended arithmetic: 1/3 and its square root by Newton's
+ * steps, in long double (x87 on x86 Windows and Linux). */
+static double OwnArithmetic(void) {
+    volatile long double one = 1.0L, three = 3.0L;
+    long double third = one / three, root = third;
+    int k;
+    for (k = 0; k < 6; ++k) root = (root + third / root) / 2.0L;
+    return (double)(third + root);
 }
 
 static void PrintMath(void) {
@@ -128,11 +221,27 @@ int main(void) {
     KRGfxTexture* loaded[4];
     FILE* jpeg;
     int frame, i;
+    char before[256], after[256], lowered[256];
+    double ownBefore, ownAfter;
 
+    Sweep(before, sizeof before);
+    ownBefore = OwnArithmetic();
     if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, 320, 240, NULL)) {
         printf("start-up failed\n");
         return 1;
     }
+    ownAfter = OwnArithmetic();
+    Sweep(after, sizeof after);
+#ifdef HAVE_X87_PRECISION
+    {
+        const unsigned short word = GetX87();
+        SetX87((unsigned short)(word & ~0x0300u)); /* precision control: 24 bits */
+        Sweep(lowered, sizeof lowered);
+        SetX87(word);
+    }
+#else
+    Sweep(lowered, sizeof lowered);
+#endif
     texture = KRGfxTextureLoadFromMemory(texels, 2, 2);
     if (!texture) {
         printf("no texture\n");
@@ -174,5 +283,10 @@ int main(void) {
     }
     printf("saved game_texture.png\n");
     PrintMath();
+    printf("before start-up: %s\n", before);
+    printf("after start-up: %s\n", after);
+    printf("x87 at 24 bits: %s\n", lowered);
+    printf("own x87 arithmetic after start-up: %s\n",
+           memcmp(&ownBefore, &ownAfter, sizeof ownBefore) == 0 ? "unchanged" : "changed");
     return 0;
 }
