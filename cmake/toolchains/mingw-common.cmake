@@ -14,7 +14,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
 # The compiler's own runtime goes inside each binary, so Krondel.dll and the
-# programs need only Windows' DLLs (and d3dx9_43.dll). winpthread comes
+# programs need only Windows' own DLLs. winpthread comes
 # with the posix thread model and is taken statically as well.
 set(KR_MINGW_STATIC_RUNTIME
     "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")

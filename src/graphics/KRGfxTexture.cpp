@@ -3,7 +3,7 @@
  * binding for the next draws, saving as PNG, release.
  *
  * Depends on the device (KRGraphicsState.h) and the D3DX image loader and
- * writer (ours on Linux, d3dx9_43.dll on Windows). Each KRGfxTexture record
+ * writer (ours, on every target). Each KRGfxTexture record
  * holds the library's one reference to its texture; the game owns the
  * record, the library keeps no list of them.
  * Nothing here prints.

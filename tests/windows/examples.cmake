@@ -9,4 +9,22 @@ if(KRONDEL_EXAMPLES)
                        PASS_REGULAR_EXPRESSION "ball inside: yes")
   add_test(NAME windows.examples.window COMMAND window --frames 60)
   set_tests_properties(windows.examples.window PROPERTIES TIMEOUT 60)
+  # The small examples of each family, with the summary they end with.
+  set(kr_example_checks
+      "textures|saved and loaded from textures_check.png: yes"
+      "text|text: 120 frames, 960 strings printed"
+      "camera|camera inside the visible area: yes"
+      "collision|all balls inside: yes"
+      "keys|checks agree: yes")
+  foreach(check ${kr_example_checks})
+    string(REPLACE "|" ";" check "${check}")
+    list(GET check 0 name)
+    list(GET check 1 expect)
+    set(workdir ${CMAKE_CURRENT_BINARY_DIR}/work/windows_examples_${name})
+    file(MAKE_DIRECTORY ${workdir})
+    add_test(NAME windows.examples.${name} COMMAND ${name} --frames 120
+             WORKING_DIRECTORY ${workdir})
+    set_tests_properties(windows.examples.${name} PROPERTIES TIMEOUT 60
+                         PASS_REGULAR_EXPRESSION "${expect}")
+  endforeach()
 endif()
