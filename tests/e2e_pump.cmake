@@ -10,7 +10,7 @@ if(X11_FOUND AND X11_XTest_FOUND)
   target_link_libraries(e2e_pump_probe PRIVATE Krondel::Krondel)
   add_executable(e2e_x_events ${CMAKE_CURRENT_SOURCE_DIR}/e2e/x_events.c)
   target_link_libraries(e2e_x_events PRIVATE X11::X11 X11::Xtst)
-  foreach(test autorepeat_close key_flood)
+  foreach(test autorepeat_close key_flood pointer_flood)
     add_test(NAME e2e.${test}
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${test}.sh
                      $<TARGET_FILE:e2e_pump_probe> $<TARGET_FILE:e2e_x_events>)
