@@ -45,8 +45,8 @@ constexpr int kMaxScans = 256;
 // first AC scan (a run of empty blocks is walked block by block); a
 // refinement scan also visits each coefficient of its band. A byte of
 // coded data costs most in arithmetic coding, where each bit of it may
-// settle many decisions, and least in a sequential Huffman file, where
-// the file cap alone keeps it well inside the budget.
+// settle many decisions, less in a progressive Huffman file, and least in
+// a sequential one, where the file cap alone keeps it inside the budget.
 constexpr uint64_t kBlockWork = 4;
 constexpr uint64_t kRefineBlockWork = 10;
 constexpr uint64_t kRefineCoefficientSixths = 1;  // per coefficient of the band, / 6
@@ -54,11 +54,13 @@ constexpr uint64_t kRefineCoefficientSixths = 1;  // per coefficient of the band
 // cost: it has no runs of empty blocks, every block is a decision.
 constexpr uint64_t kArithmeticBlockHalves = 5;
 constexpr uint64_t kSequentialByteWork = 2;
-constexpr uint64_t kProgressiveByteWork = 13;
+constexpr uint64_t kProgressiveByteWork = 23;
 constexpr uint64_t kArithmeticByteWork = 90;
-// What an image of the largest size with libjpeg's usual ten scans and a
-// few tens of MiB of coded data needs, and under a second on a desktop
-// core however the file spends it.
+// Enough for the largest image with libjpeg's usual ten scans and about
+// 20 MiB of progressive coded data (or any sequential Huffman file under
+// the cap), and, with the output pass, about a second on a desktop core
+// however a file spends it. Larger progressive and arithmetic-coded files
+// are refused rather than left to hold up the game.
 constexpr uint64_t kWorkBudget = 650000000;
 
 // Decoding into 32-bit texels in memory order: B, G, R, A on a
@@ -123,7 +125,9 @@ void OnProgress(j_common_ptr common) {
         meter->blockWork += (uint64_t)(cinfo->input_iMCU_row - meter->rows) * RowWork(cinfo);
         meter->rows = cinfo->input_iMCU_row;
     }
-    const uint64_t consumed = (uint64_t)(meter->size - cinfo->src->bytes_in_buffer);
+    // Past the end the source hands out a made-up end marker of its own.
+    const size_t left = cinfo->src->bytes_in_buffer;
+    const uint64_t consumed = left < meter->size ? (uint64_t)(meter->size - left) : 0;
     const uint64_t byteWork = cinfo->arith_code         ? kArithmeticByteWork
                               : cinfo->progressive_mode ? kProgressiveByteWork
                                                         : kSequentialByteWork;
