@@ -1,6 +1,7 @@
 # The message pump end to end, in a real window on a private X server
 # (Xvfb): a held key's autorepeat and floods of key events must neither
-# delay the close button nor lose a release nor leave a key down. x_events
+# delay the close button nor lose a release nor leave a key down, and
+# pointer moves cost no more behind a backlog of keys. x_events
 # sends the floods (XTest) and the close request (WM_DELETE_WINDOW) faster
 # than xdotool can. Skipped (77) where Xvfb is missing; not built without
 # the XTest headers.
