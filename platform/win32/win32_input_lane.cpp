@@ -33,26 +33,79 @@ uint8_t DikFromKeyParam(LPARAM lParam) {
     return (uint8_t)(((bits >> 16) & 0x7F) | ((bits >> 24) & 1 ? 0x80 : 0));
 }
 
+uint32_t InputLane::Append(const MSG& m) {
+    uint32_t n = free_;
+    if (n != kNoNode) {
+        free_ = nodes_[n].next;
+    } else {
+        n = (uint32_t)nodes_.size();
+        nodes_.push_back(Node{});
+    }
+    nodes_[n] = Node{m, tail_, kNoNode};
+    if (tail_ != kNoNode)
+        nodes_[tail_].next = n;
+    else
+        head_ = n;
+    tail_ = n;
+    ++size_;
+    if (m.message != WM_MOUSEMOVE) newestInput_ = n;
+    return n;
+}
+
+void InputLane::Remove(uint32_t n) {
+    Node& node = nodes_[n];
+    if (node.msg.message == WM_MOUSEMOVE) {
+        if (WaitingMove* move = FindMove(node.msg.hwnd)) {
+            *move = moves_.back();
+            moves_.pop_back();
+        }
+    }
+    if (n == newestInput_) {
+        // Only waiting moves lie between it and the one before.
+        uint32_t before = node.prev;
+        while (before != kNoNode && nodes_[before].msg.message == WM_MOUSEMOVE) {
+            ++steps_;
+            before = nodes_[before].prev;
+        }
+        newestInput_ = before;
+    }
+    if (node.prev != kNoNode)
+        nodes_[node.prev].next = node.next;
+    else
+        head_ = node.next;
+    if (node.next != kNoNode)
+        nodes_[node.next].prev = node.prev;
+    else
+        tail_ = node.prev;
+    node.next = free_;
+    free_ = n;
+    --size_;
+}
+
+InputLane::WaitingMove* InputLane::FindMove(HWND hwnd) {
+    for (WaitingMove& move : moves_)
+        if (move.hwnd == hwnd) return &move;
+    return nullptr;
+}
+
 bool InputLane::Fold(const MSG& m) {
     // Mouse moves in between do not part a repeat from its key down; any
     // other input does.
-    for (auto it = messages_.rbegin(); it != messages_.rend(); ++it) {
-        if (it->message == WM_MOUSEMOVE) continue;
-        if (it->message != WM_KEYDOWN || !SameKey(*it, m)) return false;
-        DWORD bits = (DWORD)it->lParam;
-        if ((bits & kRepeatMask) < kRepeatMask) ++bits;  // the count saturates
-        it->lParam = (LPARAM)bits;
-        return true;
-    }
-    return false;
+    if (newestInput_ == kNoNode) return false;
+    MSG& waiting = nodes_[newestInput_].msg;
+    if (waiting.message != WM_KEYDOWN || !SameKey(waiting, m)) return false;
+    DWORD bits = (DWORD)waiting.lParam;
+    if ((bits & kRepeatMask) < kRepeatMask) ++bits;  // the count saturates
+    waiting.lParam = (LPARAM)bits;
+    return true;
 }
 
 bool InputLane::PostPress(const MSG& m, Press* press) {
-    if (messages_.size() >= limit_) {
+    if (size_ >= limit_) {
         *press = Press::kDropped;
         return false;
     }
-    messages_.push_back(m);
+    Append(m);
     *press = Press::kQueued;
     return true;
 }
@@ -63,8 +116,8 @@ bool InputLane::PostRelease(const MSG& m, Press* press) {
     if (was == Press::kDropped) return false;  // dropped with its press
     // A release whose press got in is never dropped: the bound is exceeded
     // by at most one release per key and button.
-    if (was != Press::kQueued && messages_.size() >= limit_) return false;
-    messages_.push_back(m);
+    if (was != Press::kQueued && size_ >= limit_) return false;
+    Append(m);
     return true;
 }
 
@@ -76,8 +129,8 @@ bool InputLane::PostKey(const MSG& m, uint8_t dik, bool repeat) {
     // one still waiting, and on its own (never with a release) otherwise.
     if (*press == Press::kDropped) return false;
     if (Fold(m)) return false;
-    if (messages_.size() >= limit_) return false;
-    messages_.push_back(m);
+    if (size_ >= limit_) return false;
+    Append(m);
     return true;
 }
 
@@ -87,23 +140,27 @@ bool InputLane::PostButton(const MSG& m, int button, bool down) {
 }
 
 bool InputLane::PostMove(const MSG& m) {
-    for (auto it = messages_.begin(); it != messages_.end(); ++it) {
-        if (it->hwnd == m.hwnd && it->message == WM_MOUSEMOVE) {
-            messages_.erase(it);
-            break;
+    // The newest position goes to the lane's end, in the room the waiting
+    // move had, so that a full lane still hears where the pointer went.
+    if (WaitingMove* waiting = FindMove(m.hwnd)) {
+        if (waiting->node == tail_) {
+            nodes_[tail_].msg = m;
+            return true;
         }
+        Remove(waiting->node);
+    } else if (size_ >= limit_) {
+        return false;
     }
-    if (messages_.size() >= limit_) return false;
-    messages_.push_back(m);
+    moves_.push_back(WaitingMove{m.hwnd, Append(m)});
     return true;
 }
 
 void InputLane::DropFor(HWND hwnd) {
-    for (auto it = messages_.begin(); it != messages_.end();) {
-        if (it->hwnd == hwnd)
-            it = messages_.erase(it);
-        else
-            ++it;
+    for (uint32_t n = head_; n != kNoNode;) {
+        ++steps_;
+        const uint32_t next = nodes_[n].next;
+        if (nodes_[n].msg.hwnd == hwnd) Remove(n);
+        n = next;
     }
 }
 

@@ -9,7 +9,12 @@
  * always gets in (at most one per key and button beyond the bound). An
  * autorepeat joins the WM_KEYDOWN of its key still waiting at the lane's
  * end (its repeat count, lParam bits 0-15), as on Windows; mouse moves
- * replace the one still waiting for the same window.
+ * replace the one still waiting for the same window, and take its room.
+ *
+ * Posting costs the same however long the lane is: the lane keeps where
+ * each window's waiting move and its newest other message are, and moves
+ * messages out of its middle without shifting the rest. Only taking with a
+ * filter and dropping a window's messages walk it.
  *
  * Depends on platform/win32.h only. Does not pump, translate or dispatch.
  */
@@ -19,7 +24,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <deque>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -38,26 +43,68 @@ public:
     // A WM_MOUSEMOVE: replaces the one waiting for the same window.
     bool PostMove(const MSG& m);
 
-    std::deque<MSG>& Messages() { return messages_; }
-    size_t Limit() const { return limit_; }
+    size_t Size() const { return size_; }
+    // Copies the oldest message for which match(const MSG&) is true into
+    // *out, and takes it out of the lane if remove is set; false when no
+    // message matches.
+    template <class Match>
+    bool TakeFirst(const Match& match, MSG* out, bool remove);
     // Forgets every message for hwnd (the window is going away); the
     // presses it had queued still let their releases in.
     void DropFor(HWND hwnd);
+
+    // Steps taken through the lane's messages since the lane was made:
+    // what a test reads to see that posting never walks the lane.
+    uint64_t StepsWalked() const { return steps_; }
 
 private:
     // What became of the last press of a key or button.
     enum class Press : uint8_t { kNone, kQueued, kDropped };
     static constexpr int kButtons = 2;
+    static constexpr uint32_t kNoNode = UINT32_MAX;
+
+    // The messages are a list, oldest first, threaded through nodes_;
+    // freed nodes are kept for reuse.
+    struct Node {
+        MSG msg;
+        uint32_t prev, next;
+    };
+    struct WaitingMove {
+        HWND hwnd;
+        uint32_t node;
+    };
 
     bool PostPress(const MSG& m, Press* press);
     bool PostRelease(const MSG& m, Press* press);
     bool Fold(const MSG& m);
+    uint32_t Append(const MSG& m);
+    void Remove(uint32_t node);
+    WaitingMove* FindMove(HWND hwnd);
 
-    std::deque<MSG> messages_;
+    std::vector<Node> nodes_;
+    uint32_t head_ = kNoNode, tail_ = kNoNode, free_ = kNoNode;
+    size_t size_ = 0;
     size_t limit_;
+    // The newest message that is not a move, the one a repeat may join.
+    // Every message behind it is a waiting move: one at most per window.
+    uint32_t newestInput_ = kNoNode;
+    std::vector<WaitingMove> moves_;  // one per window with a move waiting
+    uint64_t steps_ = 0;
     Press keys_[256] = {};
     Press buttons_[kButtons] = {};
 };
+
+template <class Match>
+bool InputLane::TakeFirst(const Match& match, MSG* out, bool remove) {
+    for (uint32_t n = head_; n != kNoNode; n = nodes_[n].next) {
+        ++steps_;
+        if (!match(nodes_[n].msg)) continue;
+        *out = nodes_[n].msg;
+        if (remove) Remove(n);
+        return true;
+    }
+    return false;
+}
 
 // lParam of a key message: repeat count 1, scan code in bits 16-23, the
 // extended flag in bit 24, the previous key state in bit 30 and the

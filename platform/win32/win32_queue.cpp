@@ -202,7 +202,7 @@ void OnHostEvent(const host::Event& event, void*) {
     }
 }
 
-// Copies the oldest message of the lane that passes the filters into *out,
+// Copies the oldest posted message that passes the filters into *out,
 // removing it if asked; false when none does.
 bool TakeFirst(std::deque<MSG>* lane, MSG* out, HWND filter, UINT low, UINT high,
                bool remove) {
@@ -214,6 +214,15 @@ bool TakeFirst(std::deque<MSG>* lane, MSG* out, HWND filter, UINT low, UINT high
         return true;
     }
     return false;
+}
+
+// The same for the input lane.
+bool TakeFirstInput(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
+    return tQueue.input.TakeFirst(
+        [&](const MSG& m) {
+            return MatchesWindow(m.hwnd, filter) && InRange(m.message, low, high);
+        },
+        out, remove);
 }
 
 // The first window (oldest first) whose WM_PAINT is due, or null.
@@ -243,7 +252,7 @@ void DropMessagesFor(HWND hwnd) {
 }
 
 size_t PendingMessageCount() {
-    return tQueue.posted.size() + tQueue.input.Messages().size();
+    return tQueue.posted.size() + tQueue.input.Size();
 }
 
 void ClearMessageQueue() { tQueue = Queue(); }
@@ -286,8 +295,7 @@ KR_PLATFORM_API BOOL PeekMessageA(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin,
         if (remove) tQueue.quitRequested = false;
         return TRUE;
     }
-    if (TakeFirst(&tQueue.input.Messages(), lpMsg, hWnd, wMsgFilterMin,
-                  wMsgFilterMax, remove)) {
+    if (TakeFirstInput(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove)) {
         if (remove) TrackModifiers(*lpMsg);
         return TRUE;
     }

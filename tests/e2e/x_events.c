@@ -5,6 +5,9 @@
  *   x_events flood <events> [key...]   XTest key events, a press and its
  *                                      release for each key in turn (default
  *                                      the letters a to j), sent in one go
+ *   x_events moves <window> <events>   XTest pointer moves inside the
+ *                                      window, back and forth along its
+ *                                      diagonal, sent in one go
  *   x_events close <window>            the close button as a window manager
  *                                      presses it: a WM_DELETE_WINDOW
  *                                      ClientMessage (xdotool windowclose
@@ -29,7 +32,8 @@ static double Now(void) {
 }
 
 static int Usage(void) {
-    fprintf(stderr, "usage: x_events flood <events> [key...] | close <window>\n");
+    fprintf(stderr, "usage: x_events flood <events> [key...] | moves <window> <events>"
+                    " | close <window>\n");
     return 2;
 }
 
@@ -58,6 +62,32 @@ static int Flood(Display* display, long events, int keyCount, char** keys) {
     for (i = 0; i < events / 2; ++i) {
         XTestFakeKeyEvent(display, codes[i % count], True, CurrentTime);
         XTestFakeKeyEvent(display, codes[i % count], False, CurrentTime);
+    }
+    XSync(display, False);
+    printf("%.6f\n", Now());
+    return 0;
+}
+
+static int Moves(Display* display, Window window, long events) {
+    XWindowAttributes attributes;
+    Window child;
+    int x, y, dummy;
+    long i;
+    if (!XTestQueryExtension(display, &dummy, &dummy, &dummy, &dummy)) {
+        fprintf(stderr, "x_events: the server has no XTest\n");
+        return 1;
+    }
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child)) {
+        fprintf(stderr, "x_events: no window %lu\n", (unsigned long)window);
+        return 1;
+    }
+    /* Every move lands on another pixel of the window, so that none is
+       a move to where the pointer already is. */
+    for (i = 0; i < events; ++i) {
+        const int step = (int)(i % 64);
+        const int offset = 8 + (step <= 32 ? step : 64 - step);
+        XTestFakeMotionEvent(display, -1, x + offset, y + offset, CurrentTime);
     }
     XSync(display, False);
     printf("%.6f\n", Now());
@@ -93,6 +123,8 @@ int main(int argc, char** argv) {
     }
     if (strcmp(argv[1], "flood") == 0)
         status = Flood(display, atol(argv[2]), argc - 3, argv + 3);
+    else if (strcmp(argv[1], "moves") == 0 && argc >= 4)
+        status = Moves(display, (Window)strtoul(argv[2], NULL, 0), atol(argv[3]));
     else if (strcmp(argv[1], "close") == 0)
         status = Close(display, (Window)strtoul(argv[2], NULL, 0));
     else

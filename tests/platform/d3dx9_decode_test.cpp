@@ -14,6 +14,7 @@
 
 #include "d3dx9/image.h"
 #include "d3dx9_corpus.h"
+#include "jpeg_writer.h"
 
 namespace {
 
@@ -280,3 +281,41 @@ TEST(ImageEncode, RefusesSizesNoTextureHas) {
 }
 
 }  // namespace
+
+// Progressive files of flat grey whose work lies in how often their scans
+// walk the image, not in their bytes (a few hundred KiB at most): the
+// largest image with many scans is refused, the same scans over a smaller
+// image and the largest image with the usual scans load.
+TEST(ImageDecode, ScansThatWalkTheLargestImageOverAndOverAreRefused) {
+    using kr::test::BitByBitScans;
+    using kr::test::FlatProgressiveJpeg;
+    struct Case {
+        const char* what;
+        uint16_t side;
+        int components;
+        std::vector<kr::test::JpegScan> scans;
+        Status status;
+    } cases[] = {
+        {"8192 x 8192 grey, 253 scans", 8192, 1, BitByBitScans(1, 4), Status::kCorrupt},
+        {"8192 x 8192 grey, 316 scans", 8192, 1, BitByBitScans(1, 5), Status::kCorrupt},
+        {"8192 x 8192 colour, 190 scans", 8192, 3, BitByBitScans(3, 1), Status::kCorrupt},
+        {"1024 x 1024 grey, 253 scans", 1024, 1, BitByBitScans(1, 4), Status::kOk},
+        {"8192 x 8192 colour, the usual 10 scans", 8192, 3, kr::test::UsualColourScans(),
+         Status::kOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> file =
+            FlatProgressiveJpeg(c.side, c.side, c.components, c.scans);
+        Image image;
+        ASSERT_EQ(kr::image::Decode(file.data(), file.size(), &image), c.status)
+            << kr::image::StatusName(c.status);
+        if (c.status != Status::kOk) {
+            EXPECT_EQ(image.pixels(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(image.width(), c.side);
+        for (uint32_t at : {0u, c.side / 2u, c.side - 1u})
+            EXPECT_TRUE(TexelNear(image.At(at, at), 0xFF808080, 1)) << "at " << at;
+    }
+}
