@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The web build as a player meets it: builds the demo for the browser
-# (scripts/web), serves it on this machine and plays it in headless
-# Chromium (play.py): a scripted run must sum up as the native build's
-# does for the same number of frames, a screenshot must show the arena and
-# keys sent through DevTools must move the paddle; a small game outside the
-# demo (tests/windows/game) must print the math bits every build prints.
+# The web build as a player meets it: builds the demo and the examples for
+# the browser (scripts/web), serves the site on this machine and plays the
+# demo in headless Chromium (play.py): a scripted run must sum up as the
+# native build's does for the same number of frames, the page must refuse
+# what it cannot play and say why, start with a clean console, show the
+# arena, and keys sent through DevTools must move the paddle wherever in
+# the page the player clicked; a small game outside the demo
+# (tests/windows/game) must print the math bits every build prints.
 # Prints the sizes of what a player downloads.
 #
 #   tests/web/run.sh NATIVE-BOUNCE [FRAMES]     (build folder: build/web,
@@ -41,8 +43,7 @@ done
 NODE_PATH=${NODE_PATH:-/usr/share/nodejs} \
   cmake --build "$out/cmake" --target web_game_bits >/dev/null
 mkdir -p "$out/game"
-cp "$out/cmake/web_game_bits.js" "$out/cmake/web_game_bits.wasm" "$out/game/"
-sed 's|src="bounce.js"|src="web_game_bits.js"|' web/index.html >"$out/game/index.html"
+cp "$out"/cmake/web_game_bits.{html,js,wasm} "$out/game/"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out" >"$work/http.log" 2>&1 &
@@ -52,7 +53,7 @@ for _ in $(seq 50); do
     2>/dev/null && break
   sleep 0.1
 done
-python3 tests/web/play.py "http://127.0.0.1:$port/index.html" --frames "$frames" \
+python3 tests/web/play.py "http://127.0.0.1:$port/bounce.html" --frames "$frames" \
   --expect "$expect" --shots "$out/shots" \
-  --math "http://127.0.0.1:$port/game/index.html" \
+  --math "http://127.0.0.1:$port/game/web_game_bits.html" \
   --math-expect tests/windows/game/math_bits.txt
