@@ -48,10 +48,15 @@ function(krondel_add_web_page target)
   file(GENERATE OUTPUT $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.html
        INPUT ${staged})
 
-  if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs/acorn
-     AND NOT CMAKE_VERSION VERSION_LESS 3.21)
+  # (Linker launchers came with CMake 3.21; before, NODE_PATH must be set
+  # by hand.)
+  if(EXISTS /usr/share/nodejs/acorn AND NOT CMAKE_VERSION VERSION_LESS 3.21)
+    set(node_path /usr/share/nodejs)
+    if(DEFINED ENV{NODE_PATH} AND NOT "$ENV{NODE_PATH}" STREQUAL "")
+      string(PREPEND node_path "$ENV{NODE_PATH}:")
+    endif()
+    set(launcher ${CMAKE_COMMAND} -E env NODE_PATH=${node_path})
     set_target_properties(${target} PROPERTIES
-      C_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs"
-      CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+      C_LINKER_LAUNCHER "${launcher}" CXX_LINKER_LAUNCHER "${launcher}")
   endif()
 endfunction()

@@ -96,13 +96,6 @@ function(kr_platform_package)
   kr_install_package(HEADERS platform/include/platform
                      LIBS "${pc_libs} ${options}")
 
-  # The package tests' outside game, for a page: it must print the same
-  # math bits in the browser as on Linux and Windows (tests/web/run.sh).
-  add_executable(web_game_bits EXCLUDE_FROM_ALL
-                 ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/game/game.c)
-  target_link_libraries(web_game_bits PRIVATE Krondel::Krondel m)
-  krondel_add_web_page(web_game_bits TITLE "Math bits - a Krondel game")
-
   # Every example is a page too.
   if(KRONDEL_EXAMPLES)
     cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

@@ -19,8 +19,8 @@ URL is the demo's page (bounce.html), MATH-URL the outside game's.
    error; the canvas scales pixelated. Space, sent through DevTools, starts
    play; after a click on the page outside the canvas, ArrowRight held
    moves the paddle right; ArrowLeft, held while the page outside the
-   canvas is clicked again, moves it back all the time it is held
-   (screenshots DIR/arena.png, DIR/moved.png, DIR/held.png, DIR/back.png).
+   canvas is clicked again, moves it back all the time it is held; the
+   page's own blur lets go of a key held (screenshots in DIR).
 4. MATH-URL: a small game outside the demo starts, draws, saves a PNG and
    prints math bit patterns, which must be those of MATH-EXPECT (every
    other build prints them too), with a clean console.
@@ -367,6 +367,24 @@ def interactive_run(driver, url, shots):
     if back > held - 25:
         raise Failure("the paddle stopped when the page outside the canvas was clicked "
                       "with ArrowLeft held")
+
+    # The document's own blur is the window's deactivation: the keys held
+    # are let go, though the player still holds ArrowRight.
+    key(driver, "ArrowRight", True)
+    time.sleep(0.2)
+    driver.js("window.dispatchEvent(new FocusEvent('blur'));")
+    time.sleep(0.2)
+    blurred = paddle_x(driver, shots, "blurred.png")
+    time.sleep(0.4)
+    after = paddle_x(driver, shots, "after-blur.png")
+    driver.js("window.dispatchEvent(new FocusEvent('focus'));")
+    key(driver, "ArrowRight", False)
+    print("web: ArrowRight held through the page's blur: paddle at x %.0f, then %.0f" %
+          (blurred, after))
+    if blurred < back + 5:
+        raise Failure("ArrowRight did not move the paddle before the page's blur")
+    if abs(after - blurred) > 3:
+        raise Failure("the page's blur did not let go of ArrowRight")
 
 
 def math_run(driver, url, expect_file):
