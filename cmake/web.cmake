@@ -96,8 +96,8 @@ function(kr_platform_package)
   kr_install_package(HEADERS platform/include/platform
                      LIBS "${pc_libs} ${options}")
 
-  # Every example is a page too.
-  if(KRONDEL_EXAMPLES)
+  # Every example is a page too (where CMake can defer a call, 3.19 on).
+  if(KRONDEL_EXAMPLES AND NOT CMAKE_VERSION VERSION_LESS 3.19)
     cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
                    CALL kr_example_pages)
   endif()
