@@ -1,7 +1,9 @@
 # Linux: our stand-ins of Win32, Direct3D 9, D3DX 9 and DirectInput 8 on
 # SDL2 and OpenGL 3.3 (included from CMakeLists.txt, which calls the
 # functions below at their place). Games link libKrondel.so and
-# libKrondelPlatform.so; both are installed with the headers and a package.
+# libKrondelPlatform.so; both are installed with the headers and a package,
+# as a prefix that works wherever it is copied (RUNPATH $ORIGIN; the run
+# path that krondel.pc gives is relative to the .pc file).
 
 set(KR_STAND_INS ON)
 set(KR_PLATFORM_INCLUDE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform/include)
@@ -63,6 +65,8 @@ function(kr_platform_package)
 
   install(TARGETS Krondel KrondelPlatform EXPORT KrondelTargets
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  # A game linked through krondel.pc finds the libraries where the .pc
+  # file is, wherever the prefix was unpacked.
   kr_install_package(HEADERS platform/include/platform
-                     LIBS "-lKrondel -lKrondelPlatform")
+                     LIBS "-Wl,-rpath,\${libdir} -lKrondel -lKrondelPlatform")
 endfunction()

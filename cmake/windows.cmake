@@ -1,7 +1,8 @@
 # Windows (mingw-w64): the real Win32, Direct3D 9 and DirectInput 8 of the
 # Windows SDK, with our own D3DX over them; no stand-in is built (included from CMakeLists.txt,
 # which calls the functions below at their place). Games link Krondel.dll;
-# it is installed with its import library, the headers and a package.
+# it is installed with its import library, its .def, the headers, a
+# package and the mingw-w64 toolchain files.
 
 set(KR_STAND_INS OFF)
 set(KR_PLATFORM_INCLUDE_DIR
@@ -54,6 +55,12 @@ function(kr_platform_package)
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/Krondel.def
           DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  # The toolchain files a game builds with on Linux (mingw-w64), beside
+  # the package that they find.
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/cmake/toolchains/mingw-common.cmake
+                ${CMAKE_CURRENT_SOURCE_DIR}/cmake/toolchains/mingw-i686.cmake
+                ${CMAKE_CURRENT_SOURCE_DIR}/cmake/toolchains/mingw-x86_64.cmake
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Krondel/toolchains)
   kr_install_package(HEADERS platform/windows-sdk/include/platform
                      LIBS "-lKrondel -luser32")
 endfunction()

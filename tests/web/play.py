@@ -4,17 +4,26 @@ WebDriver (chromium-driver) with the DevTools protocol behind it.
 
     play.py URL --frames N --expect SUMMARY --shots DIR
             --math MATH-URL --math-expect FILE
+    play.py --math MATH-URL --math-expect FILE   (the outside game alone)
+
+URL is the demo's page (bounce.html), MATH-URL the outside game's.
 
 1. URL?frames=N: the autopilot plays N frames; the summary line the page
    puts into its title must match SUMMARY (the native build's for the same
    N) in frames and score. Its average frame time gives the page's rate.
-2. URL: the title screen shows the arena (a screenshot, DIR/arena.png, with
-   the arena's walls in it); Space, sent through DevTools, starts play;
-   ArrowRight held through DevTools moves the paddle right, ArrowLeft back
-   (screenshots DIR/arena.png, DIR/moved.png and DIR/back.png).
-3. MATH-URL: a small game outside the demo starts, draws, saves a PNG and
+2. URL?frames=<not a whole positive number>: the page says it refuses and
+   starts nothing. Without WebGL 2, or when the game cannot start (no
+   context for its canvas), the page says why.
+3. URL: the title screen shows the arena (a screenshot, DIR/arena.png, with
+   the arena's walls in it) and the browser's console holds no warning or
+   error; the canvas scales pixelated. Space, sent through DevTools, starts
+   play; after a click on the page outside the canvas, ArrowRight held
+   moves the paddle right; ArrowLeft, held while the page outside the
+   canvas is clicked again, moves it back all the time it is held; the
+   page's own blur lets go of a key held (screenshots in DIR).
+4. MATH-URL: a small game outside the demo starts, draws, saves a PNG and
    prints math bit patterns, which must be those of MATH-EXPECT (every
-   other build prints them too).
+   other build prints them too), with a clean console.
 
 Standard library only; the browser is Debian's, with the flags a closed
 machine needs. Exits 1 with a reason when a check fails.
@@ -61,6 +70,7 @@ class Driver:
         value = self.call("POST", "/session", {"capabilities": {"alwaysMatch": {
             "browserName": "chrome",
             "goog:chromeOptions": {"binary": shutil.which("chromium"), "args": args},
+            "goog:loggingPrefs": {"browser": "ALL"},
         }}})
         self.session = value["sessionId"]
 
@@ -75,6 +85,10 @@ class Driver:
 
     def cdp(self, command, params):
         return self.call("POST", self.s("/goog/cdp/execute"), {"cmd": command, "params": params})
+
+    def console(self):
+        """The browser console's entries since the last call."""
+        return self.call("POST", self.s("/se/log"), {"type": "browser"}) or []
 
     def screenshot(self):
         return base64.b64decode(self.call("GET", self.s("/screenshot")))
@@ -200,6 +214,46 @@ def wait_for(what, check, seconds):
     raise Failure("timed out waiting for " + what)
 
 
+def output(driver):
+    return driver.js("return document.getElementById('output').textContent;") or ""
+
+
+def status(driver):
+    """The page's own message on why the game is not playing, or None."""
+    return driver.js("const s = document.getElementById('status');"
+                     "return s.hidden ? null : s.textContent;")
+
+
+def complaints(entries):
+    """What the browser itself warned of, and what the page reported as an
+    error; not the game's output (console.log, and console.warn for its
+    standard error)."""
+    bad = []
+    for e in entries:
+        level, message = e.get("level", ""), e.get("message", "")
+        from_page = e.get("source") == "console-api"
+        if level == "SEVERE" or (level == "WARNING" and not from_page):
+            bad.append("%s %s: %s" % (level, e.get("source", "?"), message))
+    return bad
+
+
+def click_outside_canvas(driver):
+    """A click on the page beside the canvas: the canvas loses the focus,
+    the page keeps it."""
+    box = driver.js("const r = document.getElementById('canvas').getBoundingClientRect();"
+                    "return [r.left, r.top];")
+    x, y = max(2, box[0] - 8), max(2, box[1] / 2)
+    if box[0] < 10:
+        x, y = 4, 4
+    for kind in ("mousePressed", "mouseReleased"):
+        driver.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
+                                                "button": "left", "clickCount": 1})
+    if driver.js("return document.activeElement === document.getElementById('canvas');"):
+        raise Failure("the click outside the canvas left the focus on it")
+    if not driver.js("return document.hasFocus();"):
+        raise Failure("the page lost the focus to a click on itself")
+
+
 # ---- the checks ---------------------------------------------------------------
 
 def scripted_run(driver, url, frames, expect):
@@ -221,15 +275,58 @@ def scripted_run(driver, url, frames, expect):
         raise Failure("frames shorter than the 60 fps cap")
 
 
+# The page's refusals: ?frames= that is not a whole positive number, and a
+# browser or a canvas without WebGL 2. (case, query, script run before the
+# page, what the page's message must say, whether the game itself starts)
+NO_WEBGL2 = ("const get = HTMLCanvasElement.prototype.getContext;"
+             "HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {"
+             "  return kind === 'webgl2' && (%s) ? null : get.call(this, kind, ...rest); };")
+REFUSALS = [
+    ("?frames=abc", "?frames=abc", None, "?frames= takes a whole positive number", False),
+    ("?frames=0", "?frames=0", None, "?frames= takes a whole positive number", False),
+    ("?frames=-5", "?frames=-5", None, "?frames= takes a whole positive number", False),
+    ("?frames=12x", "?frames=12x", None, "?frames= takes a whole positive number", False),
+    ("?frames=", "?frames=", None, "?frames= takes a whole positive number", False),
+    ("no WebGL 2", "", NO_WEBGL2 % "true", "no WebGL 2", False),
+    ("no context", "", NO_WEBGL2 % "this.id === 'canvas'", "exit code", True),
+]
+
+
+def refusals(driver, url):
+    for case, query, before, says, started in REFUSALS:
+        script = None
+        if before:
+            script = driver.cdp("Page.addScriptToEvaluateOnNewDocument",
+                                {"source": before})["identifier"]
+        try:
+            driver.go(url + query)
+            message = wait_for("the page's message for " + case, lambda: status(driver), 30)
+            time.sleep(0.3)
+            if says not in message:
+                raise Failure("for %s the page says %r" % (case, message))
+            ran = "Krondel version" in output(driver)
+            if ran != started:
+                raise Failure("for %s the game %s" % (case, "started" if ran else "did not start"))
+        finally:
+            if script:
+                driver.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script})
+        print("web: %-12s the page says: %s" % (case, message.splitlines()[0]))
+    driver.console()
+
+
 def interactive_run(driver, url, shots):
     driver.go(url)
-    wait_for("the game's window title",
-             lambda: driver.js("return document.title;") == "Bounce - a Krondel demo"
-             and "Krondel version" in driver.js("return document.getElementById('output').textContent;"),
-             60)
+    wait_for("the game's banner", lambda: "Krondel version" in output(driver), 60)
     time.sleep(1.0)
     with open(os.path.join(shots, "title.png"), "wb") as f:
         f.write(driver.screenshot())
+    bad = complaints(driver.console())
+    if bad:
+        raise Failure("the console at start-up:\n  " + "\n  ".join(bad))
+    print("web: the console is clean at start-up")
+    rendering = driver.js("return getComputedStyle(document.getElementById('canvas')).imageRendering;")
+    if rendering != "pixelated":
+        raise Failure("the canvas scales with image-rendering %r" % rendering)
 
     # A player clicks into the page, then plays with the keyboard.
     box = canvas_box(driver)
@@ -245,30 +342,59 @@ def interactive_run(driver, url, shots):
     print("web: arena screenshot %s: %d wall pixels" % (os.path.join(shots, "arena.png"), len(walls)))
     if len(walls) < 200:
         raise Failure("the screenshot shows no arena")
+    # The keys are the page's, wherever in it the player clicked last.
+    click_outside_canvas(driver)
     key(driver, "ArrowRight", True)
     time.sleep(0.6)
     key(driver, "ArrowRight", False)
     time.sleep(0.3)
     moved = paddle_x(driver, shots, "moved.png")
+    # A click outside the canvas while a key is held leaves it held.
     key(driver, "ArrowLeft", True)
-    time.sleep(0.3)
+    time.sleep(0.15)
+    click_outside_canvas(driver)
+    held = paddle_x(driver, shots, "held.png")
+    time.sleep(0.4)
     key(driver, "ArrowLeft", False)
     time.sleep(0.3)
     back = paddle_x(driver, shots, "back.png")
-    print("web: paddle at x %.0f, after ArrowRight %.0f, after ArrowLeft %.0f (canvas pixels)" %
-          (start, moved, back))
+    print("web: paddle at x %.0f, after ArrowRight %.0f; ArrowLeft held: %.0f at the click, "
+          "%.0f after (canvas pixels)" % (start, moved, held, back))
     if moved < start + 50:
         raise Failure("ArrowRight did not move the paddle right")
-    if back > moved - 25:
+    if held > moved - 5:
         raise Failure("ArrowLeft did not move the paddle back")
+    if back > held - 25:
+        raise Failure("the paddle stopped when the page outside the canvas was clicked "
+                      "with ArrowLeft held")
+
+    # The document's own blur is the window's deactivation: the keys held
+    # are let go, though the player still holds ArrowRight.
+    key(driver, "ArrowRight", True)
+    time.sleep(0.2)
+    driver.js("window.dispatchEvent(new FocusEvent('blur'));")
+    time.sleep(0.2)
+    blurred = paddle_x(driver, shots, "blurred.png")
+    time.sleep(0.4)
+    after = paddle_x(driver, shots, "after-blur.png")
+    driver.js("window.dispatchEvent(new FocusEvent('focus'));")
+    key(driver, "ArrowRight", False)
+    print("web: ArrowRight held through the page's blur: paddle at x %.0f, then %.0f" %
+          (blurred, after))
+    if blurred < back + 5:
+        raise Failure("ArrowRight did not move the paddle before the page's blur")
+    if abs(after - blurred) > 3:
+        raise Failure("the page's blur did not let go of ArrowRight")
 
 
 def math_run(driver, url, expect_file):
+    driver.console()
     driver.go(url)
-    output = lambda: driver.js("return document.getElementById('output').textContent;") or ""
-    wait_for("the game's last line", lambda: "circle t" in output() or "ended" in output()
-             or "exited" in output(), 60)
-    lines = output().splitlines()
+    wait_for("the game's last line", lambda: "circle t" in output(driver)
+             or "ended" in output(driver) or status(driver), 60)
+    if status(driver):
+        raise Failure("the outside game's page says: " + status(driver))
+    lines = output(driver).splitlines()
     if "saved game_texture.png" not in lines:
         raise Failure("the outside game did not save its PNG")
     got = lines[lines.index("saved game_texture.png") + 1:]
@@ -277,6 +403,9 @@ def math_run(driver, url, expect_file):
     if got != want:
         raise Failure("math bits differ:\n  page:     %s\n  expected: %s" %
                       ("\n            ".join(got), "\n            ".join(want)))
+    bad = complaints(driver.console())
+    if bad:
+        raise Failure("the console of the outside game's page:\n  " + "\n  ".join(bad))
     print("web: the outside game printed the %d lines of math bits every build prints" % len(want))
 
 
@@ -288,14 +417,17 @@ def free_port():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("url")
-    parser.add_argument("--frames", type=int, required=True)
-    parser.add_argument("--expect", required=True, help="the native build's summary line")
-    parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    parser.add_argument("url", nargs="?", help="the demo's page")
+    parser.add_argument("--frames", type=int)
+    parser.add_argument("--expect", help="the native build's summary line")
+    parser.add_argument("--shots", help="folder for the screenshots (and the driver's log)")
     parser.add_argument("--math", required=True, help="the outside game's page")
     parser.add_argument("--math-expect", required=True, help="the math bits it must print")
     a = parser.parse_args()
-    os.makedirs(a.shots, exist_ok=True)
+    if a.url and not (a.frames and a.expect and a.shots):
+        parser.error("the demo's page needs --frames, --expect and --shots")
+    logs = a.shots or tempfile.mkdtemp(prefix="krondel-play-")
+    os.makedirs(logs, exist_ok=True)
 
     profile = tempfile.mkdtemp(prefix="krondel-chromium-")
     args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
@@ -305,15 +437,17 @@ def main():
     if os.geteuid() == 0:
         args.append("--no-sandbox")  # Chromium refuses to run as root otherwise
     port = free_port()
-    log = open(os.path.join(a.shots, "chromedriver.log"), "w")
+    log = open(os.path.join(logs, "chromedriver.log"), "w")
     server = subprocess.Popen([shutil.which("chromedriver"), "--port=%d" % port],
                               stdout=log, stderr=subprocess.STDOUT)
     driver = Driver(port)
     try:
         wait_for("chromedriver", lambda: _ready(driver), 20)
         driver.start(args)
-        scripted_run(driver, a.url, a.frames, a.expect)
-        interactive_run(driver, a.url, a.shots)
+        if a.url:
+            scripted_run(driver, a.url, a.frames, a.expect)
+            refusals(driver, a.url)
+            interactive_run(driver, a.url, a.shots)
         math_run(driver, a.math, a.math_expect)
     except Failure as e:
         print("web: FAIL: %s" % e)
@@ -332,6 +466,8 @@ def main():
             server.kill()
         log.close()
         shutil.rmtree(profile, ignore_errors=True)
+        if not a.shots:
+            shutil.rmtree(logs, ignore_errors=True)
     print("web: PASS")
     return 0
 

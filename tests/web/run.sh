@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The web build as a player meets it: builds the demo for the browser
-# (scripts/web), serves it on this machine and plays it in headless
-# Chromium (play.py): a scripted run must sum up as the native build's
-# does for the same number of frames, a screenshot must show the arena and
-# keys sent through DevTools must move the paddle; a small game outside the
-# demo (tests/windows/game) must print the math bits every build prints.
+# The web build as a player meets it: builds the demo and the examples for
+# the browser (scripts/web), serves the site on this machine and plays the
+# demo in headless Chromium (play.py): a scripted run must sum up as the
+# native build's does for the same number of frames, the page must refuse
+# what it cannot play and say why, start with a clean console, show the
+# arena, and keys sent through DevTools must move the paddle wherever in
+# the page the player clicked; a small game outside the demo
+# (tests/windows/game), built with Krondel's folder added to its own
+# (subdir_game), must print the math bits every build prints.
 # Prints the sizes of what a player downloads.
 #
 #   tests/web/run.sh NATIVE-BOUNCE [FRAMES]     (build folder: build/web,
@@ -37,12 +40,16 @@ for f in bounce.wasm bounce.js; do
     "$(gzip -9c "$out/$f" | wc -c)"
 done
 
-# The outside game in a page of its own, beside the demo's.
-NODE_PATH=${NODE_PATH:-/usr/share/nodejs} \
-  cmake --build "$out/cmake" --target web_game_bits >/dev/null
+# The outside game in a page of its own, beside the demo's: a project that
+# adds Krondel's folder to its own build (NODE_PATH left to the page's link).
+libs=$(cd "${KR_WEB_LIBS_DIR:-build/web-libs}" && pwd)/prefix
+env -u NODE_PATH emcmake cmake -S tests/web/subdir_game -B "$out/subdir-game" \
+  -DCMAKE_BUILD_TYPE=Release -DKRONDEL_SOURCE="$PWD" -DKRONDEL_WEB_LIBS="$libs" \
+  >"$out/subdir-game.log" 2>&1 || { cat "$out/subdir-game.log"; exit 1; }
+env -u NODE_PATH cmake --build "$out/subdir-game" -j "${KR_JOBS:-$(nproc)}" \
+  >"$out/subdir-game.log" 2>&1 || { cat "$out/subdir-game.log"; exit 1; }
 mkdir -p "$out/game"
-cp "$out/cmake/web_game_bits.js" "$out/cmake/web_game_bits.wasm" "$out/game/"
-sed 's|src="bounce.js"|src="web_game_bits.js"|' web/index.html >"$out/game/index.html"
+cp "$out"/subdir-game/game.{html,js,wasm} "$out/game/"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out" >"$work/http.log" 2>&1 &
@@ -52,7 +59,7 @@ for _ in $(seq 50); do
     2>/dev/null && break
   sleep 0.1
 done
-python3 tests/web/play.py "http://127.0.0.1:$port/index.html" --frames "$frames" \
+python3 tests/web/play.py "http://127.0.0.1:$port/bounce.html" --frames "$frames" \
   --expect "$expect" --shots "$out/shots" \
-  --math "http://127.0.0.1:$port/game/index.html" \
+  --math "http://127.0.0.1:$port/game/game.html" \
   --math-expect tests/windows/game/math_bits.txt

@@ -1,15 +1,17 @@
 /*
  * host/web/web_events.cpp - the browser backend's event pump: the page's
- * key, focus and blur events become kr::host::Event and are delivered
- * (host_dispatch.cpp), then the injected ones.
+ * key, focus, blur and visibility events become kr::host::Event and are
+ * delivered (host_dispatch.cpp), then the injected ones.
  *
  * The browser calls our handlers while the game has given it the thread
  * (between frames); they only queue, and Pump delivers in order. Keys come
- * from the whole page (KeyboardEvent.code, so the layout does not matter);
- * window focus and blur are the window's activation. Keys the game may
- * use are kept from scrolling or leaving the page, unless Ctrl, Alt or
- * Meta is held or it is a function key (reload, full screen, the browser's
- * own tools stay with the player).
+ * from the whole page (KeyboardEvent.code, so the layout does not matter),
+ * so the game keeps them wherever in the page the player clicks: only the
+ * document's own focus and blur, and its being hidden or shown again, are
+ * the window's activation, never an element's (the canvas's). Keys the
+ * game may use are kept from scrolling or leaving the page, unless Ctrl,
+ * Alt or Meta is held or it is a function key (reload, full screen, the
+ * browser's own tools stay with the player).
  *
  * Depends on html5.h, and on the host's core for the key state and sink.
  * Does not block and does not create windows.
@@ -66,12 +68,27 @@ EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void*) {
     return !shortcut && !IsFunctionKey(event.dik);
 }
 
-EM_BOOL OnFocusEvent(int type, const EmscriptenFocusEvent*, void*) {
+void QueueActivation(bool active) {
     Event event;
-    event.type = type == EMSCRIPTEN_EVENT_FOCUS ? Event::kFocusGained
-                                                : Event::kFocusLost;
+    event.type = active ? Event::kFocusGained : Event::kFocusLost;
     event.window = TheWindow();
     if (event.window) sFromPage.push_back(event);
+}
+
+bool PageHasFocus() {
+    return EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) != 0;
+}
+
+EM_BOOL OnFocusEvent(int type, const EmscriptenFocusEvent*, void*) {
+    QueueActivation(type == EMSCRIPTEN_EVENT_FOCUS);
+    return EM_FALSE;
+}
+
+// A hidden page (another tab, a minimised browser) has no player; shown
+// again, it is active if it has the focus too.
+EM_BOOL OnVisibilityEvent(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden) QueueActivation(false);
+    else if (PageHasFocus()) QueueActivation(true);
     return EM_FALSE;
 }
 
@@ -81,15 +98,18 @@ void Listen() {
     const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(page, nullptr, EM_TRUE, OnKeyEvent);
     emscripten_set_keyup_callback(page, nullptr, EM_TRUE, OnKeyEvent);
-    emscripten_set_focus_callback(page, nullptr, EM_TRUE, OnFocusEvent);
-    emscripten_set_blur_callback(page, nullptr, EM_TRUE, OnFocusEvent);
+    // Focus and blur do not bubble: listened to without capture, the
+    // window hears its own and none of its elements'.
+    emscripten_set_focus_callback(page, nullptr, EM_FALSE, OnFocusEvent);
+    emscripten_set_blur_callback(page, nullptr, EM_FALSE, OnFocusEvent);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityEvent);
 }
 
 }  // namespace
 
 void QueueFocusIfPageHasIt(Window* window) {
     Listen();
-    if (window && EM_ASM_INT({ return document.hasFocus() ? 1 : 0; })) {
+    if (window && PageHasFocus()) {
         Event event;
         event.type = Event::kFocusGained;
         event.window = window;

@@ -15,6 +15,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
+#include <GLES3/gl3.h>
 #include <string.h>
 
 #include "host/web/web_host.h"
@@ -35,11 +36,33 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE Handle(GLContext* context) {
 
 // WebGL 2 draws lines for triangles only through the WEBGL_polygon_mode
 // extension (lines and fill; it has no point mode). Does nothing where the
-// browser lacks it.
+// browser lacks it. Filling is what a context does without it: the
+// extension, which the browser warns of in the console when it is taken,
+// is taken for the first other mode.
 EM_JS(void, PolygonModeWebgl, (unsigned face, unsigned mode), {
-    var ext = GLctx && GLctx.getExtension("WEBGL_polygon_mode");
-    if (ext) ext.polygonModeWEBGL(face, mode);
+    var GL_FILL = 0x1B02;
+    if (!GLctx || (mode == GL_FILL && !GLctx.krPolygonMode)) return;
+    if (GLctx.krPolygonMode === undefined)
+        GLctx.krPolygonMode = GLctx.getExtension("WEBGL_polygon_mode");
+    if (GLctx.krPolygonMode) GLctx.krPolygonMode.polygonModeWEBGL(face, mode);
 });
+
+// The canvas's context has no depth or stencil buffer (CreateGLContext):
+// asked about either, the canvas answers "none" itself, where WebGL would
+// log an error in the page's console for each question.
+void GL_APIENTRY FramebufferAttachmentParameter(GLenum target, GLenum attachment,
+                                                GLenum pname, GLint* params) {
+    GLint bound = 0;
+    glGetIntegerv(target == GL_READ_FRAMEBUFFER ? GL_READ_FRAMEBUFFER_BINDING
+                                                : GL_DRAW_FRAMEBUFFER_BINDING,
+                  &bound);
+    const bool canvas = bound == 0;
+    if (canvas && (attachment == GL_DEPTH || attachment == GL_STENCIL)) {
+        *params = pname == GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE ? GL_NONE : 0;
+        return;
+    }
+    glGetFramebufferAttachmentParameteriv(target, attachment, pname, params);
+}
 
 }  // namespace
 
@@ -148,10 +171,12 @@ bool MakeCurrent(Window* window, GLContext* context) {
 }
 
 // The core entry points, and the polygon-mode extension's under its
-// extension name.
+// extension name; the canvas answers for its own attachments.
 void* GLGetProcAddress(const char* name) {
     if (strcmp(name, "glPolygonModeWEBGL") == 0)
         return reinterpret_cast<void*>(&PolygonModeWebgl);
+    if (strcmp(name, "glGetFramebufferAttachmentParameteriv") == 0)
+        return reinterpret_cast<void*>(&FramebufferAttachmentParameter);
     return emscripten_webgl_get_proc_address(name);
 }
 
