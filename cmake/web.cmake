@@ -68,7 +68,7 @@ function(kr_platform_package)
   # libKrondel.a: every object of the areas that have sources (empty.cpp
   # makes it a C++ library, so that a C game links the C++ runtime).
   set(objects)
-  foreach(area ${KR_LIBRARY_AREAS} ${KR_PLATFORM_AREAS})
+  foreach(area ${KR_LIBRARY_AREAS} ${KR_PLATFORM_AREAS} kr_report)
     get_target_property(type ${area} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")
       list(APPEND objects $<TARGET_OBJECTS:${area}>)
