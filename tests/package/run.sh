@@ -160,8 +160,11 @@ for page in $pages; do
     [ -f "$site/$f" ] || fail "the site's index links $page.html, but $f is missing"
   done
 done
+# Every folder of examples/ with sources is a program, and so a page.
 for example in examples/*/; do
   name=$(basename "$example")
+  compgen -G "$example*.c" >/dev/null || compgen -G "$example*.cpp" >/dev/null ||
+    continue
   grep -qx "$name" <<<"$pages" || fail "the site's index does not link $name.html"
 done
 echo "package: the site's index links" $pages
