@@ -140,10 +140,12 @@ void Device::Capture(D3DPRIMITIVETYPE type, UINT count,
 // Brings batchState_ back to the current state, sending the batch first
 // when it was recorded under another. With foldWorld the world transform is
 // left out of the state (taken as the identity): the draw's vertices are
-// moved by it on the CPU instead.
+// moved by it on the CPU instead, so a new world alone changes nothing.
 void Device::SyncBatchState(bool foldWorld) {
-    if (!stateChanged_ && foldWorld == batchWorldFolded_) return;
-    stateChanged_ = false;
+    if (!stateChanged_ && foldWorld == batchWorldFolded_ &&
+        (foldWorld || !worldChanged_))
+        return;
+    stateChanged_ = worldChanged_ = false;
     batchWorldFolded_ = foldWorld;
     DrawState now = CurrentDrawState();
     if (foldWorld) now.world = kIdentityMatrix;
@@ -152,21 +154,22 @@ void Device::SyncBatchState(bool foldWorld) {
     batchState_ = now;
 }
 
-// Whether a batched draw's vertices need the world transform applied on
-// the CPU: only an affine world that is not the identity can be folded so
-// (a projective one keeps its place in the batch's state).
-bool Device::Begin(PrimClass cls, bool pretransformed) {
-    const D3DMATRIX& w = world_;
-    const bool affine = w._14 == 0.0f && w._24 == 0.0f && w._34 == 0.0f &&
-                        w._44 == 1.0f;
-    SyncBatchState(pretransformed || affine);
+// How a batched draw's vertices are moved on the CPU: only an affine world
+// that is not the identity is folded so (a projective one keeps its place
+// in the batch's state).
+Device::Move Device::Begin(PrimClass cls, bool pretransformed) {
+    SyncBatchState(pretransformed || worldKind_ != WorldKind::kProjective);
     if (batchIndexCount_ > 0 &&
         (cls != batchClass_ || pretransformed != batchPretransformed_))
         Flush();
     batchClass_ = cls;
     batchPretransformed_ = pretransformed;
-    return !pretransformed && affine &&
-           memcmp(&w, &kIdentityMatrix, sizeof w) != 0;
+    if (pretransformed) return Move::kNone;
+    switch (worldKind_) {
+        case WorldKind::kTranslation: return Move::kTranslate;
+        case WorldKind::kAffine: return Move::kTransform;
+        default: return Move::kNone;
+    }
 }
 
 // v x World for row vectors, each element evaluated in double and rounded
@@ -179,6 +182,55 @@ void Device::MoveByWorld(Vertex* v, UINT n) const {
         v->y = (float)(x * m._12 + y * m._22 + z * m._32 + m._42);
         v->z = (float)(x * m._13 + y * m._23 + z * m._33 + m._43);
     }
+}
+
+namespace {
+
+// c + p x 0 + q x 0 in double, for finite p and q: c itself, unless c is a
+// zero, whose sign the zero terms can turn (a sum of zeros is -0 only when
+// all are -0, in any order).
+inline double WithZeroTerms(double c, double p, double q) {
+    return c != 0.0 ? c : (c + p * 0.0) + q * 0.0;
+}
+
+inline bool Finite(double d) { return d - d == 0.0; }
+
+}  // namespace
+
+// MoveByWorld for a world whose first three rows are the identity's: the
+// same floats, without the products by 0 and 1 that cannot change them.
+void Device::TranslateByWorld(Vertex* v, UINT n) const {
+    const double tx = world_._41, ty = world_._42, tz = world_._43;
+    for (UINT i = 0; i < n; ++i, ++v) {
+        const double x = v->x, y = v->y, z = v->z;
+        if (!(Finite(x) && Finite(y) && Finite(z))) {
+            MoveByWorld(v, 1);  // a product by 0 can make a NaN here
+            continue;
+        }
+        v->x = (float)(WithZeroTerms(x, y, z) + tx);
+        v->y = (float)(WithZeroTerms(y, x, z) + ty);
+        v->z = (float)(WithZeroTerms(z, x, y) + tz);
+    }
+}
+
+void Device::NoteDepths(const Vertex* v, UINT n) {
+    if (batchVertexCount_ == 0) {
+        batchZ_ = v[0].z;
+        batchZSame_ = true;
+    }
+    const float z = batchZ_;
+    bool same = batchZSame_;
+    for (UINT i = 0; i < n; ++i) same &= v[i].z == z;
+    batchZSame_ = same;
+}
+
+void Device::StartBatch() {
+    batchFirstVertex_ = deferredDepthCount_ > 0 ? keptVertexEnd_ : 0;
+    batchFirstIndex_ = deferredDepthCount_ > 0 ? keptIndexEnd_ : 0;
+    if (batchVertex_.size() < (size_t)batchFirstVertex_ + kBatchVertexMax)
+        batchVertex_.resize((size_t)batchFirstVertex_ + kBatchVertexMax);
+    if (batchIndex_.size() < (size_t)batchFirstIndex_ + kBatchIndexMax)
+        batchIndex_.resize((size_t)batchFirstIndex_ + kBatchIndexMax);
 }
 
 void Device::Append(D3DPRIMITIVETYPE type, UINT count,
@@ -195,23 +247,43 @@ void Device::Append(D3DPRIMITIVETYPE type, UINT count,
         AppendExpanded(type, count, src);
         return;
     }
-    const bool move = Begin(cls, src.layout->pretransformed);
+    const Move move = Begin(cls, src.layout->pretransformed);
     if (batchVertexCount_ + n > kBatchVertexMax ||
         batchIndexCount_ + indices > kBatchIndexMax)
         Flush();
     const UINT base = batchVertexCount_;
-    ConvertVertices(*src.layout, src.data, src.stride, n, &batchVertex_[base]);
-    if (move) MoveByWorld(&batchVertex_[base], n);
-    uint16_t* out = &batchIndex_[batchIndexCount_];
-    if (type == D3DPT_TRIANGLELIST || type == D3DPT_LINELIST ||
-        type == D3DPT_POINTLIST) {
-        for (UINT i = 0; i < n; ++i) out[i] = (uint16_t)(base + i);
-    } else {
-        UINT v[3];
-        for (UINT p = 0; p < count; ++p) {
-            PrimitiveVertices(type, p, v);
-            for (UINT k = 0; k < per; ++k) *out++ = (uint16_t)(base + v[k]);
-        }
+    Vertex* v = &batchVertex_[batchFirstVertex_ + base];
+    ConvertFewVertices(*src.layout, src.data, src.stride, n, v);
+    if (move == Move::kTranslate)
+        TranslateByWorld(v, n);
+    else if (move == Move::kTransform)
+        MoveByWorld(v, n);
+    NoteDepths(v, n);
+    uint16_t* out = &batchIndex_[batchFirstIndex_ + batchIndexCount_];
+    switch (type) {
+        case D3DPT_TRIANGLESTRIP:
+            for (UINT p = 0; p < count; ++p, out += 3) {
+                out[0] = (uint16_t)(base + p);
+                out[1] = (uint16_t)(base + p + 1 + (p & 1));
+                out[2] = (uint16_t)(base + p + 2 - (p & 1));
+            }
+            break;
+        case D3DPT_TRIANGLEFAN:
+            for (UINT p = 0; p < count; ++p, out += 3) {
+                out[0] = (uint16_t)(base + p + 1);
+                out[1] = (uint16_t)(base + p + 2);
+                out[2] = (uint16_t)base;
+            }
+            break;
+        case D3DPT_LINESTRIP:
+            for (UINT p = 0; p < count; ++p, out += 2) {
+                out[0] = (uint16_t)(base + p);
+                out[1] = (uint16_t)(base + p + 1);
+            }
+            break;
+        default:  // lists
+            for (UINT i = 0; i < n; ++i) out[i] = (uint16_t)(base + i);
+            break;
     }
     batchVertexCount_ += n;
     batchIndexCount_ += indices;
@@ -220,7 +292,7 @@ void Device::Append(D3DPRIMITIVETYPE type, UINT count,
 // A draw too large for one batch goes in primitive by primitive.
 void Device::AppendExpanded(D3DPRIMITIVETYPE type, UINT count,
                             const VertexSource& src) {
-    const bool move =
+    const Move move =
         Begin(type == D3DPT_POINTLIST     ? PrimClass::kPoints
               : type <= D3DPT_LINESTRIP ? PrimClass::kLines
                                         : PrimClass::kTriangles,
@@ -230,10 +302,16 @@ void Device::AppendExpanded(D3DPRIMITIVETYPE type, UINT count,
         const int per = PrimitiveVertices(type, p, v);
         if (batchVertexCount_ + per > kBatchVertexMax) Flush();
         for (int k = 0; k < per; ++k) {
+            Vertex* out = &batchVertex_[batchFirstVertex_ + batchVertexCount_];
             ConvertVertices(*src.layout, src.data + (size_t)v[k] * src.stride,
-                            src.stride, 1, &batchVertex_[batchVertexCount_]);
-            if (move) MoveByWorld(&batchVertex_[batchVertexCount_], 1);
-            batchIndex_[batchIndexCount_++] = (uint16_t)batchVertexCount_++;
+                            src.stride, 1, out);
+            if (move == Move::kTranslate)
+                TranslateByWorld(out, 1);
+            else if (move == Move::kTransform)
+                MoveByWorld(out, 1);
+            NoteDepths(out, 1);
+            batchIndex_[batchFirstIndex_ + batchIndexCount_++] =
+                (uint16_t)batchVertexCount_++;
         }
     }
 }
@@ -241,24 +319,26 @@ void Device::AppendExpanded(D3DPRIMITIVETYPE type, UINT count,
 void Device::Flush() {
     if (batchIndexCount_ == 0) return;
     const UINT vertices = batchVertexCount_, indices = batchIndexCount_;
+    Vertex* const v = &batchVertex_[batchFirstVertex_];
+    uint16_t* const ix = &batchIndex_[batchFirstIndex_];
     batchVertexCount_ = batchIndexCount_ = 0;
     if (!MakeCurrent()) return;
     DrawState state = batchState_;
     DepthKey depthKey;
-    const bool deferDepth = DefersDepth(state, batchPretransformed_,
-                                        batchVertex_.data(), vertices, &depthKey);
+    const bool deferDepth =
+        DefersDepth(state, batchPretransformed_, vertices, &depthKey);
     if (deferDepth) state.depth.enable = D3DZB_FALSE;
     BeforeDraw(state);
     if (!ApplyGLState(state, batchPretransformed_)) return;
     if (batchClass_ == PrimClass::kTriangles &&
         batchState_.program.shadeMode == D3DSHADE_FLAT)
-        FirstVertexLast(batchIndex_.data(), indices);
-    if (deferDepth)
-        KeepDeferredDepth(batchState_, depthKey, batchClass_, batchVertex_.data(),
-                          vertices, batchIndex_.data(), indices);
-    DrawBatchData(batchClass_, batchVertex_.data(), vertices, batchIndex_.data(),
-                  indices);
+        FirstVertexLast(ix, indices);
+    const bool kept = deferDepth && KeepDeferredDepth(batchState_, depthKey,
+                                                      batchClass_, vertices,
+                                                      indices);
+    DrawBatchData(batchClass_, v, vertices, ix, indices);
     ++glDrawCalls_;
+    if (kept) StartBatch();
 }
 
 // Vertices and indices of a batch drawn through the batch's vertex array,
@@ -327,7 +407,7 @@ void Device::ForgetTexture(Texture* texture) {
             if (dirty_ & kDirtyFramebuffer) ApplyFramebuffer();
             ResolveDepthClear();
         } else {
-            deferredDepthCount_ = 0;  // nothing can be drawn any more
+            ForgetKeptDraws();  // nothing can be drawn any more
         }
     }
 }

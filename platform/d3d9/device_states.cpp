@@ -33,6 +33,16 @@ DWORD FloatBits(float f) {
     return d;
 }
 
+// Whether the first rows of a and b hold the same bits.
+bool SameMatrixRows(const D3DMATRIX& a, const D3DMATRIX& b, int rows) {
+    uint64_t x[8], y[8];
+    memcpy(x, &a, sizeof x);
+    memcpy(y, &b, sizeof y);
+    uint64_t differ = 0;
+    for (int i = 0; i < 2 * rows; ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+
 }  // namespace
 
 void Device::SetDefaultStates() {
@@ -100,6 +110,7 @@ void Device::SetDefaultStates() {
     }
 
     world_ = view_ = projection_ = kIdentityMatrix;
+    worldKind_ = WorldKind::kIdentity;
     for (D3DMATRIX& m : textureMatrices_) m = kIdentityMatrix;
 }
 
@@ -232,13 +243,34 @@ HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type,
 
 // ---- transforms -------------------------------------------------------------
 
+// The kinds are told by the bits, so that a translation's moved vertices
+// are exactly what the full product gives (see TranslateByWorld).
+Device::WorldKind Device::KindOfWorld(const D3DMATRIX& m) {
+    if (!SameMatrixRows(m, kIdentityMatrix, 3)) {
+        const bool affine = m._14 == 0.0f && m._24 == 0.0f && m._34 == 0.0f &&
+                            m._44 == 1.0f;
+        return affine ? WorldKind::kAffine : WorldKind::kProjective;
+    }
+    if (FloatBits(m._44) != FloatBits(1.0f)) return WorldKind::kProjective;
+    return SameMatrixRows(m, kIdentityMatrix, 4) ? WorldKind::kIdentity
+                                                 : WorldKind::kTranslation;
+}
+
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State,
                              const D3DMATRIX* pMatrix) {
     if (!pMatrix) return D3DERR_INVALIDCALL;
+    if (State == D3DTS_WORLD) {
+        // Set for every sprite: a world folded into the vertices does not
+        // change the batch, so only the batch that holds it compares.
+        if (SameMatrixRows(world_, *pMatrix, 4)) return D3D_OK;
+        world_ = *pMatrix;
+        worldKind_ = KindOfWorld(world_);
+        worldChanged_ = true;
+        return D3D_OK;
+    }
     D3DMATRIX* slot = nullptr;
     bool draws = true;
     switch (State) {
-        case D3DTS_WORLD: slot = &world_; break;
         case D3DTS_VIEW: slot = &view_; break;
         case D3DTS_PROJECTION: slot = &projection_; break;
         default:
@@ -249,7 +281,7 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State,
             break;
     }
     if (!slot) return D3DERR_INVALIDCALL;
-    if (memcmp(slot, pMatrix, sizeof *slot) == 0) return D3D_OK;
+    if (SameMatrixRows(*slot, *pMatrix, 4)) return D3D_OK;
     if (draws) stateChanged_ = true;
     *slot = *pMatrix;
     return D3D_OK;
