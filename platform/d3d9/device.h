@@ -249,7 +249,8 @@ private:
     DrawState CurrentDrawState() const;
     // What the world transform does to a point, decided when it is set.
     enum class WorldKind : uint8_t { kIdentity, kTranslation, kAffine, kProjective };
-    static WorldKind KindOfWorld(const D3DMATRIX& m);
+    static WorldKind KindOfWorld(const uint32_t bits[16]);
+    void SetWorld(const D3DMATRIX& matrix);
 
     // device_gl_state.cpp
     static uint32_t DifferingGroups(const DrawState& a, const DrawState& b);
@@ -290,6 +291,14 @@ private:
     // How a draw joining the batch must move its vertices on the CPU.
     enum class Move : uint8_t { kNone, kTranslate, kTransform };
     Move Begin(PrimClass cls, bool pretransformed);
+    static PrimClass ClassOf(D3DPRIMITIVETYPE type) {
+        return type == D3DPT_POINTLIST ? PrimClass::kPoints
+               : type <= D3DPT_LINESTRIP ? PrimClass::kLines
+                                         : PrimClass::kTriangles;
+    }
+    static UINT IndicesPer(PrimClass cls) {
+        return cls == PrimClass::kPoints ? 1 : cls == PrimClass::kLines ? 2 : 3;
+    }
     static GLenum ClassMode(PrimClass cls) {
         return cls == PrimClass::kPoints ? GL_POINTS
                : cls == PrimClass::kLines ? GL_LINES
@@ -298,6 +307,9 @@ private:
     void SyncBatchState(bool foldWorld);
     void MoveByWorld(Vertex* v, UINT n) const;
     void TranslateByWorld(Vertex* v, UINT n) const;
+    bool AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data,
+                   UINT stride);
+    void TakeFewVertices(const uint8_t* data, UINT n, Move move, Vertex* out);
     // Notes the z of vertices joining the batch (see batchZ_).
     void NoteDepths(const Vertex* v, UINT n);
     // Where the next batch starts in batchVertex_ and batchIndex_: after

@@ -85,6 +85,39 @@ uint64_t VertexCount(D3DPRIMITIVETYPE type, UINT count) {
     }
 }
 
+// The batch's indices of count primitives of type whose first vertex is
+// base: strips and fans as lists (see the top of this file).
+inline void ListIndices(D3DPRIMITIVETYPE type, UINT count, uint16_t base,
+                        uint16_t* out) {
+    switch (type) {
+        case D3DPT_TRIANGLESTRIP:
+            for (UINT p = 0; p < count; ++p, out += 3) {
+                out[0] = (uint16_t)(base + p);
+                out[1] = (uint16_t)(base + p + 1 + (p & 1));
+                out[2] = (uint16_t)(base + p + 2 - (p & 1));
+            }
+            break;
+        case D3DPT_TRIANGLEFAN:
+            for (UINT p = 0; p < count; ++p, out += 3) {
+                out[0] = (uint16_t)(base + p + 1);
+                out[1] = (uint16_t)(base + p + 2);
+                out[2] = base;
+            }
+            break;
+        case D3DPT_LINESTRIP:
+            for (UINT p = 0; p < count; ++p, out += 2) {
+                out[0] = (uint16_t)(base + p);
+                out[1] = (uint16_t)(base + p + 1);
+            }
+            break;
+        default: {  // lists
+            const UINT n = VertexCount(type, count);
+            for (UINT i = 0; i < n; ++i) out[i] = (uint16_t)(base + i);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType,
@@ -94,6 +127,10 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType,
     if (!pVertexStreamZeroData || !layout_.valid ||
         VertexStreamZeroStride < layout_.size || !KnownType(PrimitiveType))
         return D3DERR_INVALIDCALL;
+    if (PrimitiveCount == 0) return D3D_OK;
+    if (AppendFew(PrimitiveType, PrimitiveCount, pVertexStreamZeroData,
+                  VertexStreamZeroStride))
+        return D3D_OK;
     const VertexSource src{static_cast<const uint8_t*>(pVertexStreamZeroData),
                            VertexStreamZeroStride, &layout_};
     return Draw(PrimitiveType, PrimitiveCount, src);
@@ -158,7 +195,9 @@ void Device::SyncBatchState(bool foldWorld) {
 // that is not the identity is folded so (a projective one keeps its place
 // in the batch's state).
 Device::Move Device::Begin(PrimClass cls, bool pretransformed) {
-    SyncBatchState(pretransformed || worldKind_ != WorldKind::kProjective);
+    const bool fold = pretransformed || worldKind_ != WorldKind::kProjective;
+    if (stateChanged_ || fold != batchWorldFolded_ || (!fold && worldChanged_))
+        SyncBatchState(fold);
     if (batchIndexCount_ > 0 &&
         (cls != batchClass_ || pretransformed != batchPretransformed_))
         Flush();
@@ -184,33 +223,68 @@ void Device::MoveByWorld(Vertex* v, UINT n) const {
     }
 }
 
-namespace {
-
-// c + p x 0 + q x 0 in double, for finite p and q: c itself, unless c is a
-// zero, whose sign the zero terms can turn (a sum of zeros is -0 only when
-// all are -0, in any order).
-inline double WithZeroTerms(double c, double p, double q) {
-    return c != 0.0 ? c : (c + p * 0.0) + q * 0.0;
-}
-
-inline bool Finite(double d) { return d - d == 0.0; }
-
-}  // namespace
-
-// MoveByWorld for a world whose first three rows are the identity's: the
-// same floats, without the products by 0 and 1 that cannot change them.
+// MoveByWorld for a translation (KindOfWorld): the same floats. With the
+// identity's first three rows, a coordinate c comes out as
+// ((c + p x 0) + q x 0) + t, p and q the other two: for finite p and q the
+// middle terms are zeros, which leave c as it is, and when c is a zero
+// itself they could only turn the sign of a zero t, and t is never -0.
 void Device::TranslateByWorld(Vertex* v, UINT n) const {
     const double tx = world_._41, ty = world_._42, tz = world_._43;
     for (UINT i = 0; i < n; ++i, ++v) {
         const double x = v->x, y = v->y, z = v->z;
-        if (!(Finite(x) && Finite(y) && Finite(z))) {
-            MoveByWorld(v, 1);  // a product by 0 can make a NaN here
+        if (!((x - x) + (y - y) + (z - z) == 0.0)) {
+            MoveByWorld(v, 1);  // an infinity or NaN: its products by 0 count
             continue;
         }
-        v->x = (float)(WithZeroTerms(x, y, z) + tx);
-        v->y = (float)(WithZeroTerms(y, x, z) + ty);
-        v->z = (float)(WithZeroTerms(z, x, y) + tz);
+        v->x = (float)(x + tx);
+        v->y = (float)(y + ty);
+        v->z = (float)(z + tz);
     }
+}
+
+// The n vertices of a small draw in the device's own layout (see
+// AppendFew) into the batch at out, in one pass: copied, moved as move
+// asks (the same floats as TranslateByWorld and MoveByWorld) and their z
+// noted. They are read word by word: such vertices have mostly just been
+// written field by field (a staging array), and a wider load of them would
+// wait for those stores to reach the cache instead of taking their values
+// on the way (volatile keeps the compiler from merging the loads).
+void Device::TakeFewVertices(const uint8_t* data, UINT n, Move move,
+                             Vertex* out) {
+    const volatile uint32_t* in = reinterpret_cast<const volatile uint32_t*>(data);
+    const D3DMATRIX& m = world_;
+    bool same = batchVertexCount_ == 0 || batchZSame_;
+    // Each field is stored on its own too: a vertex gathered in memory and
+    // copied whole would meet the same wait.
+    for (UINT i = 0; i < n; ++i, in += 6, ++out) {
+        const uint32_t xb = in[0], yb = in[1], zb = in[2], colour = in[3];
+        const uint32_t ub = in[4], vb = in[5];
+        float x, y, z;
+        memcpy(&x, &xb, 4);
+        memcpy(&y, &yb, 4);
+        memcpy(&z, &zb, 4);
+        const double dx = x, dy = y, dz = z;
+        const uint32_t kInfinity = 0x7F800000u;  // exponent of Inf and NaN
+        if (move == Move::kTranslate && (xb & kInfinity) != kInfinity &&
+            (yb & kInfinity) != kInfinity && (zb & kInfinity) != kInfinity) {
+            x = (float)(dx + m._41);
+            y = (float)(dy + m._42);
+            z = (float)(dz + m._43);
+        } else if (move != Move::kNone) {  // as MoveByWorld
+            x = (float)(dx * m._11 + dy * m._21 + dz * m._31 + m._41);
+            y = (float)(dx * m._12 + dy * m._22 + dz * m._32 + m._42);
+            z = (float)(dx * m._13 + dy * m._23 + dz * m._33 + m._43);
+        }
+        if (i == 0 && batchVertexCount_ == 0) batchZ_ = z;
+        same &= z == batchZ_;
+        memcpy(&out->x, &x, 4);
+        memcpy(&out->y, &y, 4);
+        memcpy(&out->z, &z, 4);
+        out->colour = colour;
+        memcpy(&out->u, &ub, 4);
+        memcpy(&out->v, &vb, 4);
+    }
+    batchZSame_ = same;
 }
 
 void Device::NoteDepths(const Vertex* v, UINT n) {
@@ -233,14 +307,36 @@ void Device::StartBatch() {
         batchIndex_.resize((size_t)batchFirstIndex_ + kBatchIndexMax);
 }
 
+// The most frequent draw, the library's primitives': a few vertices from
+// system memory in the device's own layout, straight into the batch.
+// False, with nothing done, for any other draw.
+bool Device::AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data,
+                       UINT stride) {
+    if (capture_ || !layout_.native || stride != sizeof(Vertex) || count > 6 ||
+        reinterpret_cast<uintptr_t>(data) % alignof(uint32_t) != 0)
+        return false;
+    const UINT n = (UINT)VertexCount(type, count);
+    if (n > 8) return false;
+    const PrimClass cls = ClassOf(type);
+    const UINT indices = IndicesPer(cls) * count;
+    const Move move = Begin(cls, false);
+    if (batchVertexCount_ + n > kBatchVertexMax ||
+        batchIndexCount_ + indices > kBatchIndexMax)
+        Flush();
+    const UINT base = batchVertexCount_;
+    TakeFewVertices(static_cast<const uint8_t*>(data), n, move,
+                    &batchVertex_[batchFirstVertex_ + base]);
+    ListIndices(type, count, (uint16_t)base,
+                &batchIndex_[batchFirstIndex_ + batchIndexCount_]);
+    batchVertexCount_ += n;
+    batchIndexCount_ += indices;
+    return true;
+}
+
 void Device::Append(D3DPRIMITIVETYPE type, UINT count,
                     const VertexSource& src) {
-    const PrimClass cls = type == D3DPT_POINTLIST ? PrimClass::kPoints
-                          : type <= D3DPT_LINESTRIP ? PrimClass::kLines
-                                                    : PrimClass::kTriangles;
-    const UINT per = cls == PrimClass::kPoints ? 1
-                     : cls == PrimClass::kLines ? 2
-                                                : 3;
+    const PrimClass cls = ClassOf(type);
+    const UINT per = IndicesPer(cls);
     const UINT n = VerticesOf(type, count);
     const UINT indices = per * count;
     if (n > kBatchVertexMax || indices > kBatchIndexMax) {
@@ -253,38 +349,14 @@ void Device::Append(D3DPRIMITIVETYPE type, UINT count,
         Flush();
     const UINT base = batchVertexCount_;
     Vertex* v = &batchVertex_[batchFirstVertex_ + base];
-    ConvertFewVertices(*src.layout, src.data, src.stride, n, v);
+    ConvertVertices(*src.layout, src.data, src.stride, n, v);
     if (move == Move::kTranslate)
         TranslateByWorld(v, n);
     else if (move == Move::kTransform)
         MoveByWorld(v, n);
     NoteDepths(v, n);
-    uint16_t* out = &batchIndex_[batchFirstIndex_ + batchIndexCount_];
-    switch (type) {
-        case D3DPT_TRIANGLESTRIP:
-            for (UINT p = 0; p < count; ++p, out += 3) {
-                out[0] = (uint16_t)(base + p);
-                out[1] = (uint16_t)(base + p + 1 + (p & 1));
-                out[2] = (uint16_t)(base + p + 2 - (p & 1));
-            }
-            break;
-        case D3DPT_TRIANGLEFAN:
-            for (UINT p = 0; p < count; ++p, out += 3) {
-                out[0] = (uint16_t)(base + p + 1);
-                out[1] = (uint16_t)(base + p + 2);
-                out[2] = (uint16_t)base;
-            }
-            break;
-        case D3DPT_LINESTRIP:
-            for (UINT p = 0; p < count; ++p, out += 2) {
-                out[0] = (uint16_t)(base + p);
-                out[1] = (uint16_t)(base + p + 1);
-            }
-            break;
-        default:  // lists
-            for (UINT i = 0; i < n; ++i) out[i] = (uint16_t)(base + i);
-            break;
-    }
+    ListIndices(type, count, (uint16_t)base,
+                &batchIndex_[batchFirstIndex_ + batchIndexCount_]);
     batchVertexCount_ += n;
     batchIndexCount_ += indices;
 }
@@ -292,11 +364,7 @@ void Device::Append(D3DPRIMITIVETYPE type, UINT count,
 // A draw too large for one batch goes in primitive by primitive.
 void Device::AppendExpanded(D3DPRIMITIVETYPE type, UINT count,
                             const VertexSource& src) {
-    const Move move =
-        Begin(type == D3DPT_POINTLIST     ? PrimClass::kPoints
-              : type <= D3DPT_LINESTRIP ? PrimClass::kLines
-                                        : PrimClass::kTriangles,
-              src.layout->pretransformed);
+    const Move move = Begin(ClassOf(type), src.layout->pretransformed);
     UINT v[3];
     for (UINT p = 0; p < count; ++p) {
         const int per = PrimitiveVertices(type, p, v);

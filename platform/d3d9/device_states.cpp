@@ -34,12 +34,17 @@ DWORD FloatBits(float f) {
 }
 
 // Whether the first rows of a and b hold the same bits.
-bool SameMatrixRows(const D3DMATRIX& a, const D3DMATRIX& b, int rows) {
-    uint64_t x[8], y[8];
-    memcpy(x, &a, sizeof x);
-    memcpy(y, &b, sizeof y);
+template <int kRows>
+bool SameRows(const D3DMATRIX& a, const D3DMATRIX& b) {
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
     uint64_t differ = 0;
-    for (int i = 0; i < 2 * rows; ++i) differ |= x[i] ^ y[i];
+    for (int i = 0; i < 2 * kRows; ++i) {
+        uint64_t x, y;
+        memcpy(&x, pa + 8 * i, 8);
+        memcpy(&y, pb + 8 * i, 8);
+        differ |= x ^ y;
+    }
     return differ == 0;
 }
 
@@ -243,29 +248,54 @@ HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type,
 
 // ---- transforms -------------------------------------------------------------
 
-// The kinds are told by the bits, so that a translation's moved vertices
-// are exactly what the full product gives (see TranslateByWorld).
-Device::WorldKind Device::KindOfWorld(const D3DMATRIX& m) {
-    if (!SameMatrixRows(m, kIdentityMatrix, 3)) {
-        const bool affine = m._14 == 0.0f && m._24 == 0.0f && m._34 == 0.0f &&
-                            m._44 == 1.0f;
-        return affine ? WorldKind::kAffine : WorldKind::kProjective;
+// The kinds are told by the bits (w: the matrix's, row by row), so that a
+// translation's moved vertices are exactly what the full product gives
+// (see TranslateByWorld, which also asks that no translation be -0).
+Device::WorldKind Device::KindOfWorld(const uint32_t w[16]) {
+    const uint32_t kOne = 0x3F800000u, kMagnitude = 0x7FFFFFFFu;
+    const bool affine = (w[3] & kMagnitude) == 0 && (w[7] & kMagnitude) == 0 &&
+                        (w[11] & kMagnitude) == 0 && w[15] == kOne;
+    if (!affine) return WorldKind::kProjective;
+    uint32_t rotates = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) rotates |= w[4 * r + c] ^ (r == c ? kOne : 0u);
+    if (rotates) return WorldKind::kAffine;
+    if ((w[12] | w[13] | w[14]) == 0) return WorldKind::kIdentity;
+    if (w[12] == 0x80000000u || w[13] == 0x80000000u || w[14] == 0x80000000u)
+        return WorldKind::kAffine;
+    return WorldKind::kTranslation;
+}
+
+// The world is read element by element, for the reason TakeFewVertices
+// gives: it is mostly set from a matrix just filled in field by field (a
+// position), and a wider load would wait for those stores. volatile keeps
+// the compiler from gathering the elements into wider loads and stores,
+// here and when world_ is compared and written.
+void Device::SetWorld(const D3DMATRIX& matrix) {
+    const volatile float* in = &matrix.m[0][0];
+    volatile float* now = &world_.m[0][0];
+    uint32_t w[16], differ = 0;
+    for (int i = 0; i < 16; ++i) {
+        const float f = in[i], g = now[i];
+        uint32_t a, b;
+        memcpy(&a, &f, 4);
+        memcpy(&b, &g, 4);
+        w[i] = a;
+        differ |= a ^ b;
     }
-    if (FloatBits(m._44) != FloatBits(1.0f)) return WorldKind::kProjective;
-    return SameMatrixRows(m, kIdentityMatrix, 4) ? WorldKind::kIdentity
-                                                 : WorldKind::kTranslation;
+    if (differ == 0) return;
+    for (int i = 0; i < 16; ++i) now[i] = in[i];
+    worldKind_ = KindOfWorld(w);
+    // Set for every sprite: a world folded into the vertices does not
+    // change the batch, so only the batch that holds it compares.
+    worldChanged_ = true;
 }
 
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State,
                              const D3DMATRIX* pMatrix) {
     if (!pMatrix) return D3DERR_INVALIDCALL;
     if (State == D3DTS_WORLD) {
-        // Set for every sprite: a world folded into the vertices does not
-        // change the batch, so only the batch that holds it compares.
-        if (SameMatrixRows(world_, *pMatrix, 4)) return D3D_OK;
-        world_ = *pMatrix;
-        worldKind_ = KindOfWorld(world_);
-        worldChanged_ = true;
+        SetWorld(*pMatrix);
         return D3D_OK;
     }
     D3DMATRIX* slot = nullptr;
@@ -281,7 +311,7 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State,
             break;
     }
     if (!slot) return D3DERR_INVALIDCALL;
-    if (SameMatrixRows(*slot, *pMatrix, 4)) return D3D_OK;
+    if (SameRows<4>(*slot, *pMatrix)) return D3D_OK;
     if (draws) stateChanged_ = true;
     *slot = *pMatrix;
     return D3D_OK;

@@ -16,7 +16,6 @@
 #define KR_PLATFORM_D3D9_VERTEX_FORMAT_H
 
 #include <stdint.h>
-#include <string.h>
 
 #include "platform/d3d9.h"
 
@@ -48,18 +47,6 @@ VertexLayout DecodeFVF(DWORD fvf);
 // Converts count vertices of layout, stride bytes apart, into Vertex records.
 void ConvertVertices(const VertexLayout& layout, const uint8_t* src,
                      UINT stride, UINT count, Vertex* out);
-
-// ConvertVertices for the draws of a few vertices in the device's own
-// layout, the most frequent ones: copied here, without a call.
-inline void ConvertFewVertices(const VertexLayout& layout, const uint8_t* src,
-                               UINT stride, UINT count, Vertex* out) {
-    if (layout.native && stride == sizeof(Vertex) && count <= 8) {
-        for (UINT i = 0; i < count; ++i)
-            memcpy(&out[i], src + (size_t)i * sizeof(Vertex), sizeof(Vertex));
-        return;
-    }
-    ConvertVertices(layout, src, stride, count, out);
-}
 
 // Vertices used by count primitives of type; 0 for an unknown type.
 UINT VerticesOf(D3DPRIMITIVETYPE type, UINT count);
