@@ -31,7 +31,7 @@
  * cannot fail).
  *
  * Depends on: gl_api.h, shaders.h, texture.h, vertex_buffer.h,
- * vertex_format.h, host/host.h, win32/win32_internal.h.
+ * vertex_format.h, world_move.h, host/host.h, win32/win32_internal.h.
  */
 #ifndef KR_PLATFORM_D3D9_DEVICE_H
 #define KR_PLATFORM_D3D9_DEVICE_H
@@ -46,6 +46,7 @@
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
 #include "d3d9/vertex_format.h"
+#include "d3d9/world_move.h"
 #include "host/host.h"
 #include "platform/d3d9.h"
 
@@ -247,9 +248,6 @@ private:
     static uint32_t DirtyOfRenderState(DWORD state);
     void SetChanged(DWORD* slot, DWORD value, uint32_t dirty);
     DrawState CurrentDrawState() const;
-    // What the world transform does to a point, decided when it is set.
-    enum class WorldKind : uint8_t { kIdentity, kTranslation, kAffine, kProjective };
-    static WorldKind KindOfWorld(const uint32_t bits[16]);
     void SetWorld(const D3DMATRIX& matrix);
 
     // device_gl_state.cpp
@@ -309,7 +307,8 @@ private:
     void TranslateByWorld(Vertex* v, UINT n) const;
     bool AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data,
                    UINT stride);
-    void TakeFewVertices(const uint8_t* data, UINT n, Move move, Vertex* out);
+    template <Move kMove>
+    void TakeFewVertices(const uint8_t* data, UINT n, Vertex* out);
     // Notes the z of vertices joining the batch (see batchZ_).
     void NoteDepths(const Vertex* v, UINT n);
     // Where the next batch starts in batchVertex_ and batchIndex_: after
@@ -357,7 +356,7 @@ private:
     DWORD stageStates_[KR_D3D_STAGE_COUNT][KR_D3DTSS_COUNT];
     DWORD samplerStates_[KR_D3D_SAMPLER_COUNT][KR_D3DSAMP_COUNT];
     D3DMATRIX world_, view_, projection_, textureMatrices_[8];
-    WorldKind worldKind_ = WorldKind::kIdentity;  // of world_
+    WorldKind worldKind_ = WorldKind::kIdentity;  // of world_, decided when set
     DWORD fvf_ = 0;
     VertexLayout layout_;  // of fvf_
     Texture* textures_[KR_D3D_SAMPLER_COUNT] = {};

@@ -211,49 +211,21 @@ Device::Move Device::Begin(PrimClass cls, bool pretransformed) {
     }
 }
 
-// v x World for row vectors, each element evaluated in double and rounded
-// once, as the device's matrix products are.
+// v x World for row vectors (world_move.h).
 void Device::MoveByWorld(Vertex* v, UINT n) const {
-    const D3DMATRIX& m = world_;
-    for (UINT i = 0; i < n; ++i, ++v) {
-        const double x = v->x, y = v->y, z = v->z;
-        v->x = (float)(x * m._11 + y * m._21 + z * m._31 + m._41);
-        v->y = (float)(x * m._12 + y * m._22 + z * m._32 + m._42);
-        v->z = (float)(x * m._13 + y * m._23 + z * m._33 + m._43);
-    }
+    for (UINT i = 0; i < n; ++i, ++v) MovePoint(world_, &v->x, &v->y, &v->z);
 }
 
-// MoveByWorld for a translation (KindOfWorld): the same floats. With the
-// identity's first three rows, a coordinate c comes out as
-// ((c + p x 0) + q x 0) + t, p and q the other two: for finite p and q the
-// middle terms are zeros, which leave c as it is, and when c is a zero
-// itself they could only turn the sign of a zero t, and t is never -0.
+// MoveByWorld for a translation: the same floats (world_move.h).
 void Device::TranslateByWorld(Vertex* v, UINT n) const {
-    const double tx = world_._41, ty = world_._42, tz = world_._43;
-    for (UINT i = 0; i < n; ++i, ++v) {
-        const double x = v->x, y = v->y, z = v->z;
-        if (!((x - x) + (y - y) + (z - z) == 0.0)) {
-            MoveByWorld(v, 1);  // an infinity or NaN: its products by 0 count
-            continue;
-        }
-        v->x = (float)(x + tx);
-        v->y = (float)(y + ty);
-        v->z = (float)(z + tz);
-    }
+    for (UINT i = 0; i < n; ++i, ++v) TranslatePoint(world_, &v->x, &v->y, &v->z);
 }
 
-// The n vertices of a small draw in the device's own layout (see
-// AppendFew) into the batch at out, in one pass: copied, moved as move
-// asks (the same floats as TranslateByWorld and MoveByWorld) and their z
-// noted. They are read word by word: such vertices have mostly just been
-// written field by field (a staging array), and a wider load of them would
-// wait for those stores to reach the cache instead of taking their values
-// on the way (volatile keeps the compiler from merging the loads).
-void Device::TakeFewVertices(const uint8_t* data, UINT n, Move move,
-                             Vertex* out) {
+template <Device::Move kMove>
+void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
     const volatile uint32_t* in = reinterpret_cast<const volatile uint32_t*>(data);
-    const D3DMATRIX& m = world_;
-    bool same = batchVertexCount_ == 0 || batchZSame_;
+    float z0 = batchZ_;  // a new batch takes its first vertex's
+    bool same = batchZSame_ || batchVertexCount_ == 0;
     // Each field is stored on its own too: a vertex gathered in memory and
     // copied whole would meet the same wait.
     for (UINT i = 0; i < n; ++i, in += 6, ++out) {
@@ -263,20 +235,12 @@ void Device::TakeFewVertices(const uint8_t* data, UINT n, Move move,
         memcpy(&x, &xb, 4);
         memcpy(&y, &yb, 4);
         memcpy(&z, &zb, 4);
-        const double dx = x, dy = y, dz = z;
-        const uint32_t kInfinity = 0x7F800000u;  // exponent of Inf and NaN
-        if (move == Move::kTranslate && (xb & kInfinity) != kInfinity &&
-            (yb & kInfinity) != kInfinity && (zb & kInfinity) != kInfinity) {
-            x = (float)(dx + m._41);
-            y = (float)(dy + m._42);
-            z = (float)(dz + m._43);
-        } else if (move != Move::kNone) {  // as MoveByWorld
-            x = (float)(dx * m._11 + dy * m._21 + dz * m._31 + m._41);
-            y = (float)(dx * m._12 + dy * m._22 + dz * m._32 + m._42);
-            z = (float)(dx * m._13 + dy * m._23 + dz * m._33 + m._43);
-        }
-        if (i == 0 && batchVertexCount_ == 0) batchZ_ = z;
-        same &= z == batchZ_;
+        if (kMove == Move::kTranslate)
+            TranslatePoint(world_, &x, &y, &z);
+        else if (kMove == Move::kTransform)
+            MovePoint(world_, &x, &y, &z);
+        if (i == 0 && batchVertexCount_ == 0) z0 = z;
+        same &= z == z0;
         memcpy(&out->x, &x, 4);
         memcpy(&out->y, &y, 4);
         memcpy(&out->z, &z, 4);
@@ -284,6 +248,7 @@ void Device::TakeFewVertices(const uint8_t* data, UINT n, Move move,
         memcpy(&out->u, &ub, 4);
         memcpy(&out->v, &vb, 4);
     }
+    batchZ_ = z0;
     batchZSame_ = same;
 }
 
@@ -324,8 +289,13 @@ bool Device::AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data,
         batchIndexCount_ + indices > kBatchIndexMax)
         Flush();
     const UINT base = batchVertexCount_;
-    TakeFewVertices(static_cast<const uint8_t*>(data), n, move,
-                    &batchVertex_[batchFirstVertex_ + base]);
+    const uint8_t* in = static_cast<const uint8_t*>(data);
+    Vertex* out = &batchVertex_[batchFirstVertex_ + base];
+    switch (move) {
+        case Move::kNone: TakeFewVertices<Move::kNone>(in, n, out); break;
+        case Move::kTranslate: TakeFewVertices<Move::kTranslate>(in, n, out); break;
+        case Move::kTransform: TakeFewVertices<Move::kTransform>(in, n, out); break;
+    }
     ListIndices(type, count, (uint16_t)base,
                 &batchIndex_[batchFirstIndex_ + batchIndexCount_]);
     batchVertexCount_ += n;

@@ -248,24 +248,6 @@ HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type,
 
 // ---- transforms -------------------------------------------------------------
 
-// The kinds are told by the bits (w: the matrix's, row by row), so that a
-// translation's moved vertices are exactly what the full product gives
-// (see TranslateByWorld, which also asks that no translation be -0).
-Device::WorldKind Device::KindOfWorld(const uint32_t w[16]) {
-    const uint32_t kOne = 0x3F800000u, kMagnitude = 0x7FFFFFFFu;
-    const bool affine = (w[3] & kMagnitude) == 0 && (w[7] & kMagnitude) == 0 &&
-                        (w[11] & kMagnitude) == 0 && w[15] == kOne;
-    if (!affine) return WorldKind::kProjective;
-    uint32_t rotates = 0;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) rotates |= w[4 * r + c] ^ (r == c ? kOne : 0u);
-    if (rotates) return WorldKind::kAffine;
-    if ((w[12] | w[13] | w[14]) == 0) return WorldKind::kIdentity;
-    if (w[12] == 0x80000000u || w[13] == 0x80000000u || w[14] == 0x80000000u)
-        return WorldKind::kAffine;
-    return WorldKind::kTranslation;
-}
-
 // The world is read element by element, for the reason TakeFewVertices
 // gives: it is mostly set from a matrix just filled in field by field (a
 // position), and a wider load would wait for those stores. volatile keeps
@@ -274,18 +256,34 @@ Device::WorldKind Device::KindOfWorld(const uint32_t w[16]) {
 void Device::SetWorld(const D3DMATRIX& matrix) {
     const volatile float* in = &matrix.m[0][0];
     volatile float* now = &world_.m[0][0];
-    uint32_t w[16], differ = 0;
+    uint32_t w[16];
     for (int i = 0; i < 16; ++i) {
-        const float f = in[i], g = now[i];
-        uint32_t a, b;
-        memcpy(&a, &f, 4);
+        const float f = in[i];
+        memcpy(&w[i], &f, 4);
+    }
+    // From one translation to another (a position for each sprite), only
+    // the translation row can differ.
+    const bool translatesOnly = TranslatesOnly(w);
+    const int first = translatesOnly && (worldKind_ == WorldKind::kIdentity ||
+                                         worldKind_ == WorldKind::kTranslation)
+                          ? 12
+                          : 0;
+    uint32_t differ = 0;
+    for (int i = first; i < 16; ++i) {
+        const float g = now[i];
+        uint32_t b;
         memcpy(&b, &g, 4);
-        w[i] = a;
-        differ |= a ^ b;
+        differ |= w[i] ^ b;
     }
     if (differ == 0) return;
-    for (int i = 0; i < 16; ++i) now[i] = in[i];
-    worldKind_ = KindOfWorld(w);
+    // From the words already read: reading the matrix again after the
+    // first stores could be taken for a read of them.
+    for (int i = first; i < 16; ++i) {
+        float f;
+        memcpy(&f, &w[i], 4);
+        now[i] = f;
+    }
+    worldKind_ = KindOfWorld(w, translatesOnly);
     // Set for every sprite: a world folded into the vertices does not
     // change the batch, so only the batch that holds it compares.
     worldChanged_ = true;

@@ -159,6 +159,31 @@ TEST_F(D3D9Batch, EachBatchLandsWithTheStateItWasRecordedUnder) {
     texture->Release();
 }
 
+// A projective world cannot be folded into the vertices, so it stays in
+// the batch's state: a draw under another one is a batch of its own, and
+// each lands where its own world puts it. (With w = s a pixel p moves to
+// p / s + (1 - 1 / s) x the centre.)
+TEST_F(D3D9Batch, DrawsUnderTwoProjectiveWorldsEachKeepTheirOwn) {
+    D3DMATRIX half = Identity(), quarter = Identity();
+    half._44 = 2.0f;
+    quarter._44 = 4.0f;
+    PlainStates();
+    ClearTo(kBlack);
+    kr::testing::ResetGLDrawCalls(device_);
+    device_->SetTransform(D3DTS_WORLD, &half);
+    Quad(4, 4, 12, 12, kRed);  // to x 18..22, y 14..18
+    device_->SetTransform(D3DTS_WORLD, &quarter);
+    Quad(44, 4, 60, 12, kGreen);  // to x 35..39, y 19..21
+    const D3DMATRIX identity = Identity();
+    device_->SetTransform(D3DTS_WORLD, &identity);
+    kr::testing::Image image = kr::testing::ReadBackBuffer(device_);
+    EXPECT_EQ(kr::testing::GLDrawCalls(device_), 2u);
+    EXPECT_TRUE(SameColour(image.At(20, 16), kRed));
+    EXPECT_TRUE(SameColour(image.At(37, 20), kGreen));
+    // Where the green quad would be under the red one's world.
+    EXPECT_TRUE(SameColour(image.At(42, 16), kBlack));
+}
+
 // The same, without a readback in between: a draw under a new state sends
 // the pending batch with the old one.
 TEST_F(D3D9Batch, ADrawUnderAnotherStateSendsThePendingBatchFirst) {
