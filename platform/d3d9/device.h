@@ -187,7 +187,10 @@ public:
     const std::vector<uint32_t>& presented() const { return presented_; }
     int presentedWidth() const { return presentedWidth_; }
     int presentedHeight() const { return presentedHeight_; }
-    void SetCaptureDraws(bool capture) { capture_ = capture; }
+    void SetCaptureDraws(bool capture) {
+        capture_ = capture;
+        fewReady_ = layout_.native && !capture_;
+    }
     std::vector<CapturedDraw>& capturedDraws() { return captured_; }
     // OpenGL draw calls made since creation (or the last reset).
     uint64_t glDrawCalls() const { return glDrawCalls_; }
@@ -305,8 +308,9 @@ private:
     void SyncBatchState(bool foldWorld);
     void MoveByWorld(Vertex* v, UINT n) const;
     void TranslateByWorld(Vertex* v, UINT n) const;
-    bool AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data,
-                   UINT stride);
+    static constexpr UINT kFewPrimitivesMax = 6, kFewVerticesMax = 8;
+    static constexpr UINT kFewIndexSpan = 24;  // >= 3 x kFewPrimitivesMax
+    bool AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data);
     template <Move kMove>
     void TakeFewVertices(const uint8_t* data, UINT n, Vertex* out);
     // Notes the z of vertices joining the batch (see batchZ_).
@@ -359,6 +363,7 @@ private:
     WorldKind worldKind_ = WorldKind::kIdentity;  // of world_, decided when set
     DWORD fvf_ = 0;
     VertexLayout layout_;  // of fvf_
+    bool fewReady_ = false;  // layout_.native && !capture_: see AppendFew
     Texture* textures_[KR_D3D_SAMPLER_COUNT] = {};
     VertexBuffer* stream_ = nullptr;
     UINT streamOffset_ = 0, streamStride_ = 0;
@@ -405,6 +410,8 @@ private:
     // room for a whole batch from there.
     static constexpr UINT kBatchVertexMax = 65536;
     static constexpr UINT kBatchIndexMax = 3 * kBatchVertexMax;
+    // Room for a batch's indices: a small draw writes kFewIndexSpan whole.
+    static constexpr UINT kBatchIndexSpace = kBatchIndexMax + kFewIndexSpan;
     std::vector<Vertex> batchVertex_;
     std::vector<uint16_t> batchIndex_;
     UINT batchFirstVertex_ = 0, batchFirstIndex_ = 0;

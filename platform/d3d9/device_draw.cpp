@@ -14,13 +14,16 @@
  * texture: everything drawing depends on), taken when its first draw
  * joins, and is drawn with that state, whatever the device's state is by
  * the time it is sent. An affine world transform is not part of a batch's
- * state: batched vertices are moved by it on the CPU as they join (each
- * element in double, rounded once), so that sprites drawn each under its
- * own position stay one draw. Setters only note that something changed; the next
- * draw then compares its state with the batch's, and joins when they are
- * equal, so a pattern of set A, draw, restore B, set A, draw (the text
- * drawer's) is one OpenGL draw. The batch goes to OpenGL when a draw
- * arrives under a different state, class or pretransformed-ness, when it
+ * state: batched vertices are moved by it on the CPU as they join
+ * (world_move.h), so that sprites drawn each under its own position stay
+ * one draw, and setting such a world alone costs the batch nothing.
+ * Setters only note that something changed; the next draw then compares
+ * its state with the batch's, and joins when they are equal, so a pattern
+ * of set A, draw, restore B, set A, draw (the text drawer's) is one OpenGL
+ * draw. A few vertices in the device's own layout from system memory, the
+ * library's primitives, take a short path into the batch (AppendFew). The
+ * batch goes to OpenGL when a draw arrives under a different state, class
+ * or pretransformed-ness, when it
  * is full (65,536 vertices), and at the flush points outside this file: a
  * buffer or texture lock for writing, Clear, EndScene, Present, a readback,
  * drawing by another module, and the end of a texture it uses.
@@ -29,8 +32,9 @@
  * device's own layout skips the batch and reads the buffer's OpenGL copy
  * directly; smaller ones join the batch from the buffer's system copy.
  *
- * Depends on: device.h, vertex_format.h, gl_api.h.
+ * Depends on: device.h, vertex_format.h, world_move.h, gl_api.h.
  */
+#include <stddef.h>
 #include <string.h>
 
 #include "d3d9/device.h"
@@ -124,13 +128,14 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType,
                                 UINT PrimitiveCount,
                                 const void* pVertexStreamZeroData,
                                 UINT VertexStreamZeroStride) {
+    if (fewReady_ && VertexStreamZeroStride == sizeof(Vertex) &&
+        PrimitiveCount - 1u < kFewPrimitivesMax && KnownType(PrimitiveType) &&
+        pVertexStreamZeroData &&
+        AppendFew(PrimitiveType, PrimitiveCount, pVertexStreamZeroData))
+        return D3D_OK;
     if (!pVertexStreamZeroData || !layout_.valid ||
         VertexStreamZeroStride < layout_.size || !KnownType(PrimitiveType))
         return D3DERR_INVALIDCALL;
-    if (PrimitiveCount == 0) return D3D_OK;
-    if (AppendFew(PrimitiveType, PrimitiveCount, pVertexStreamZeroData,
-                  VertexStreamZeroStride))
-        return D3D_OK;
     const VertexSource src{static_cast<const uint8_t*>(pVertexStreamZeroData),
                            VertexStreamZeroStride, &layout_};
     return Draw(PrimitiveType, PrimitiveCount, src);
@@ -223,30 +228,31 @@ void Device::TranslateByWorld(Vertex* v, UINT n) const {
 
 template <Device::Move kMove>
 void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
-    const volatile uint32_t* in = reinterpret_cast<const volatile uint32_t*>(data);
+    // The fields as the layout has them: floats and the colour's DWORD.
+    const volatile float* in = reinterpret_cast<const volatile float*>(data);
+    const volatile uint32_t* inColour =
+        reinterpret_cast<const volatile uint32_t*>(data + offsetof(Vertex, colour));
     float z0 = batchZ_;  // a new batch takes its first vertex's
     bool same = batchZSame_ || batchVertexCount_ == 0;
-    // Each field is stored on its own too: a vertex gathered in memory and
-    // copied whole would meet the same wait.
-    for (UINT i = 0; i < n; ++i, in += 6, ++out) {
-        const uint32_t xb = in[0], yb = in[1], zb = in[2], colour = in[3];
-        const uint32_t ub = in[4], vb = in[5];
-        float x, y, z;
-        memcpy(&x, &xb, 4);
-        memcpy(&y, &yb, 4);
-        memcpy(&z, &zb, 4);
+    for (UINT i = 0; i < n; ++i, in += 6, inColour += 6, ++out) {
+        float x = in[0], y = in[1], z = in[2];
+        const uint32_t colour = *inColour;
+        const float u = in[4], v = in[5];
         if (kMove == Move::kTranslate)
             TranslatePoint(world_, &x, &y, &z);
         else if (kMove == Move::kTransform)
             MovePoint(world_, &x, &y, &z);
         if (i == 0 && batchVertexCount_ == 0) z0 = z;
         same &= z == z0;
-        memcpy(&out->x, &x, 4);
-        memcpy(&out->y, &y, 4);
-        memcpy(&out->z, &z, 4);
-        out->colour = colour;
-        memcpy(&out->u, &ub, 4);
-        memcpy(&out->v, &vb, 4);
+        // Stored field by field too: gathering a vertex in registers for
+        // wider stores takes more instructions than the stores it saves.
+        volatile float* o = &out->x;
+        o[0] = x;
+        o[1] = y;
+        o[2] = z;
+        *reinterpret_cast<volatile uint32_t*>(&out->colour) = colour;
+        o[4] = u;
+        o[5] = v;
     }
     batchZ_ = z0;
     batchZSame_ = same;
@@ -268,20 +274,19 @@ void Device::StartBatch() {
     batchFirstIndex_ = deferredDepthCount_ > 0 ? keptIndexEnd_ : 0;
     if (batchVertex_.size() < (size_t)batchFirstVertex_ + kBatchVertexMax)
         batchVertex_.resize((size_t)batchFirstVertex_ + kBatchVertexMax);
-    if (batchIndex_.size() < (size_t)batchFirstIndex_ + kBatchIndexMax)
-        batchIndex_.resize((size_t)batchFirstIndex_ + kBatchIndexMax);
+    if (batchIndex_.size() < (size_t)batchFirstIndex_ + kBatchIndexSpace)
+        batchIndex_.resize((size_t)batchFirstIndex_ + kBatchIndexSpace);
 }
 
-// The most frequent draw, the library's primitives': a few vertices from
-// system memory in the device's own layout, straight into the batch.
-// False, with nothing done, for any other draw.
-bool Device::AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data,
-                       UINT stride) {
-    if (capture_ || !layout_.native || stride != sizeof(Vertex) || count > 6 ||
+// The most frequent draw, the library's primitives': 1 to
+// kFewPrimitivesMax primitives of at most kFewVerticesMax vertices from
+// system memory in the device's own layout (fewReady_), straight into the
+// batch. False, with nothing done, for any other draw.
+bool Device::AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data) {
+    const UINT n = (UINT)VertexCount(type, count);
+    if (n > kFewVerticesMax ||
         reinterpret_cast<uintptr_t>(data) % alignof(uint32_t) != 0)
         return false;
-    const UINT n = (UINT)VertexCount(type, count);
-    if (n > 8) return false;
     const PrimClass cls = ClassOf(type);
     const UINT indices = IndicesPer(cls) * count;
     const Move move = Begin(cls, false);
@@ -296,8 +301,22 @@ bool Device::AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data,
         case Move::kTranslate: TakeFewVertices<Move::kTranslate>(in, n, out); break;
         case Move::kTransform: TakeFewVertices<Move::kTransform>(in, n, out); break;
     }
-    ListIndices(type, count, (uint16_t)base,
-                &batchIndex_[batchFirstIndex_ + batchIndexCount_]);
+    // The indices ListIndices gives, by type, for up to kFewPrimitivesMax
+    // primitives, padded to a span written whole (what follows the draw's
+    // own indices is written over by the next draw).
+    static constexpr uint8_t kFewIndices[D3DPT_TRIANGLEFAN + 1][kFewIndexSpan] = {
+        {},
+        {0, 1, 2, 3, 4, 5},                                      // points
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},                  // lines
+        {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6},                    // line strip
+        {0, 1, 2, 3, 4, 5},                                      // triangles
+        {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4, 4, 5, 6, 5, 7, 6},  // strip
+        {1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7, 0},  // fan
+    };
+    const uint8_t* table = kFewIndices[type];
+    uint16_t* indexOut = &batchIndex_[batchFirstIndex_ + batchIndexCount_];
+    for (UINT i = 0; i < kFewIndexSpan; ++i)
+        indexOut[i] = (uint16_t)(base + table[i]);
     batchVertexCount_ += n;
     batchIndexCount_ += indices;
     return true;
@@ -385,15 +404,14 @@ void Device::DrawBatchData(PrimClass cls, const Vertex* vertices, UINT vertexCou
                            const uint16_t* indices, UINT indexCount) {
     glBindVertexArray(batchArray_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
-    // Into the storage made at start-up, not new storage each time: that
-    // made the driver allocate and free a buffer for every batch. OpenGL
-    // keeps what earlier draws read from it; writing at a new offset each
-    // time instead made llvmpipe rebuild its vertex fetch, a first frame
-    // twice as slow.
+    // Over the start of the storage made at start-up: new storage would
+    // have the driver allocate and free a buffer for every batch, and a
+    // new offset each time would have it build its vertex fetch again.
+    // OpenGL keeps what earlier draws read from it.
     glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)vertexCount * sizeof(Vertex),
                     vertices);
-    // Indexed even when the indices merely count up: llvmpipe's indexed
-    // path shades each vertex once and is measurably the faster one.
+    // Indexed even when the indices merely count up: a software
+    // rasteriser's indexed path shades each vertex once.
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
                     (GLsizeiptr)indexCount * sizeof(uint16_t), indices);
     glDrawElements(ClassMode(cls), (GLsizei)indexCount, GL_UNSIGNED_SHORT, nullptr);

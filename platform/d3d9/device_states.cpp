@@ -341,6 +341,7 @@ HRESULT Device::SetFVF(DWORD FVF) {
     if (FVF != 0 && !layout.valid) return D3DERR_INVALIDCALL;
     fvf_ = FVF;
     layout_ = layout;
+    fewReady_ = layout_.native && !capture_;
     return D3D_OK;
 }
 
