@@ -232,17 +232,20 @@ void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
     const volatile float* in = reinterpret_cast<const volatile float*>(data);
     const volatile uint32_t* inColour =
         reinterpret_cast<const volatile uint32_t*>(data + offsetof(Vertex, colour));
+    // Copies the stores below cannot be taken to overwrite.
+    const float t[3] = {world_._41, world_._42, world_._43};
+    const bool fresh = batchVertexCount_ == 0;
     float z0 = batchZ_;  // a new batch takes its first vertex's
-    bool same = batchZSame_ || batchVertexCount_ == 0;
+    bool same = batchZSame_ || fresh;
     for (UINT i = 0; i < n; ++i, in += 6, inColour += 6, ++out) {
         float x = in[0], y = in[1], z = in[2];
         const uint32_t colour = *inColour;
         const float u = in[4], v = in[5];
         if (kMove == Move::kTranslate)
-            TranslatePoint(world_, &x, &y, &z);
+            TranslatePoint(world_, t, &x, &y, &z);
         else if (kMove == Move::kTransform)
             MovePoint(world_, &x, &y, &z);
-        if (i == 0 && batchVertexCount_ == 0) z0 = z;
+        if (i == 0 && fresh) z0 = z;
         same &= z == z0;
         // Stored field by field too: gathering a vertex in registers for
         // wider stores takes more instructions than the stores it saves.

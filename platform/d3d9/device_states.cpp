@@ -33,6 +33,19 @@ DWORD FloatBits(float f) {
     return d;
 }
 
+uint32_t BitsOf(float f) {
+    uint32_t b;
+    memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+inline void ReadRow(const volatile float* in, uint32_t* w) {
+    w[0] = BitsOf(in[0]);
+    w[1] = BitsOf(in[1]);
+    w[2] = BitsOf(in[2]);
+    w[3] = BitsOf(in[3]);
+}
+
 // Whether the first rows of a and b hold the same bits.
 template <int kRows>
 bool SameRows(const D3DMATRIX& a, const D3DMATRIX& b) {
@@ -248,44 +261,41 @@ HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type,
 
 // ---- transforms -------------------------------------------------------------
 
-// The world is read element by element, for the reason TakeFewVertices
-// gives: it is mostly set from a matrix just filled in field by field (a
-// position), and a wider load would wait for those stores. volatile keeps
-// the compiler from gathering the elements into wider loads and stores,
-// here and when world_ is compared and written.
+// A world is mostly set from a matrix just filled in field by field, and
+// wider loads of those fields would wait for the stores (see
+// TakeFewVertices). A position for each sprite writes the translation
+// alone: rows 1 to 3 are compared whole, the translation row is read
+// element by element (volatile keeps the compiler from gathering the
+// elements into wider loads and stores), and only it is written.
 void Device::SetWorld(const D3DMATRIX& matrix) {
     const volatile float* in = &matrix.m[0][0];
     volatile float* now = &world_.m[0][0];
-    uint32_t w[16];
-    for (int i = 0; i < 16; ++i) {
-        const float f = in[i];
-        memcpy(&w[i], &f, 4);
+    uint32_t t[4];
+    ReadRow(in + 12, t);
+    if ((worldKind_ == WorldKind::kIdentity ||
+         worldKind_ == WorldKind::kTranslation) &&
+        t[3] == BitsOf(1.0f) && SameRows<3>(matrix, kIdentityMatrix)) {
+        if (((t[0] ^ BitsOf(now[12])) | (t[1] ^ BitsOf(now[13])) |
+             (t[2] ^ BitsOf(now[14]))) == 0)
+            return;
+        now[12] = in[12];
+        now[13] = in[13];
+        now[14] = in[14];
+        worldKind_ = KindOfTranslation(t[0], t[1], t[2]);
+    } else {
+        uint32_t w[16];
+        ReadRow(in, w);
+        ReadRow(in + 4, w + 4);
+        ReadRow(in + 8, w + 8);
+        memcpy(w + 12, t, sizeof t);
+        uint32_t differ = 0;
+        for (int i = 0; i < 16; ++i) differ |= w[i] ^ BitsOf(now[i]);
+        if (differ == 0) return;
+        for (int i = 0; i < 16; ++i) now[i] = in[i];
+        worldKind_ = KindOfWorld(w, TranslatesOnly(w));
     }
-    // From one translation to another (a position for each sprite), only
-    // the translation row can differ.
-    const bool translatesOnly = TranslatesOnly(w);
-    const int first = translatesOnly && (worldKind_ == WorldKind::kIdentity ||
-                                         worldKind_ == WorldKind::kTranslation)
-                          ? 12
-                          : 0;
-    uint32_t differ = 0;
-    for (int i = first; i < 16; ++i) {
-        const float g = now[i];
-        uint32_t b;
-        memcpy(&b, &g, 4);
-        differ |= w[i] ^ b;
-    }
-    if (differ == 0) return;
-    // From the words already read: reading the matrix again after the
-    // first stores could be taken for a read of them.
-    for (int i = first; i < 16; ++i) {
-        float f;
-        memcpy(&f, &w[i], 4);
-        now[i] = f;
-    }
-    worldKind_ = KindOfWorld(w, translatesOnly);
-    // Set for every sprite: a world folded into the vertices does not
-    // change the batch, so only the batch that holds it compares.
+    // A world folded into the vertices does not change the batch, so only
+    // the batch that holds it compares.
     worldChanged_ = true;
 }
 

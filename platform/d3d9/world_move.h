@@ -29,24 +29,27 @@ enum class WorldKind : uint8_t { kIdentity, kTranslation, kAffine, kProjective }
 
 // Whether the bits of a matrix, row by row, have the identity's first three
 // rows and its _44.
-inline bool TranslatesOnly(const uint32_t bits[16]) {
+inline bool TranslatesOnly(const uint32_t w[16]) {
     const uint32_t kOne = 0x3F800000u;
-    uint32_t differ = bits[15] ^ kOne;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) differ |= bits[4 * r + c] ^ (r == c ? kOne : 0u);
-    return differ == 0;
+    return ((w[0] ^ kOne) | w[1] | w[2] | w[3] | w[4] | (w[5] ^ kOne) | w[6] |
+            w[7] | w[8] | w[9] | (w[10] ^ kOne) | w[11] | (w[15] ^ kOne)) == 0;
+}
+
+// The kind of a matrix with the identity's first three rows and _44, by
+// the bits of its translation row.
+inline WorldKind KindOfTranslation(uint32_t x, uint32_t y, uint32_t z) {
+    const uint32_t kNegativeZero = 0x80000000u;
+    if ((x | y | z) == 0) return WorldKind::kIdentity;
+    if (x == kNegativeZero || y == kNegativeZero || z == kNegativeZero)
+        return WorldKind::kAffine;
+    return WorldKind::kTranslation;
 }
 
 // The kind of the matrix with these bits (w), told by the bits so that a
 // translation's short form is exact; translatesOnly is TranslatesOnly(w).
 inline WorldKind KindOfWorld(const uint32_t w[16], bool translatesOnly) {
-    const uint32_t kOne = 0x3F800000u, kNegativeZero = 0x80000000u;
-    if (translatesOnly) {
-        if ((w[12] | w[13] | w[14]) == 0) return WorldKind::kIdentity;
-        if (w[12] == kNegativeZero || w[13] == kNegativeZero || w[14] == kNegativeZero)
-            return WorldKind::kAffine;
-        return WorldKind::kTranslation;
-    }
+    const uint32_t kOne = 0x3F800000u;
+    if (translatesOnly) return KindOfTranslation(w[12], w[13], w[14]);
     // Compared as floats: _14, _24, _34 may be -0.
     const uint32_t kMagnitude = 0x7FFFFFFFu;
     const bool affine = (w[3] & kMagnitude) == 0 && (w[7] & kMagnitude) == 0 &&
@@ -62,17 +65,24 @@ inline void MovePoint(const D3DMATRIX& m, float* x, float* y, float* z) {
     *z = (float)(dx * m._13 + dy * m._23 + dz * m._33 + m._43);
 }
 
-// MovePoint for a world of kind kTranslation: the same floats.
-inline void TranslatePoint(const D3DMATRIX& m, float* x, float* y, float* z) {
-    const double dx = *x, dy = *y, dz = *z;
+// MovePoint for a world m of kind kTranslation: the same floats. t is its
+// translation row, as the caller keeps it.
+inline void TranslatePoint(const D3DMATRIX& m, const float t[3], float* x,
+                           float* y, float* z) {
+    const float fx = *x, fy = *y, fz = *z;
     // Finite: x - x is 0 only then.
-    if (!((dx - dx) + (dy - dy) + (dz - dz) == 0.0)) {
+    if (!((fx - fx) + (fy - fy) + (fz - fz) == 0.0f)) {
         MovePoint(m, x, y, z);
         return;
     }
-    *x = (float)(dx + m._41);
-    *y = (float)(dy + m._42);
-    *z = (float)(dz + m._43);
+    *x = (float)((double)fx + t[0]);
+    *y = (float)((double)fy + t[1]);
+    *z = (float)((double)fz + t[2]);
+}
+
+inline void TranslatePoint(const D3DMATRIX& m, float* x, float* y, float* z) {
+    const float t[3] = {m._41, m._42, m._43};
+    TranslatePoint(m, t, x, y, z);
 }
 
 }  // namespace kr::d3d9
