@@ -11,13 +11,15 @@
  * deeper window buffer) the rounding of every pixel. What it would have
  * written is kept: its state, and its vertices and indices where the batch
  * was built (the next batch is built after them, so nothing is copied for
- * a replay that most frames never need). A draw that does
- * depend on depth (another depth, another test, an alpha test, a large
- * buffer drawn directly) first has the clear done and the kept draws
- * drawn again into depth alone, with their own states and colour writes
- * off, so it meets exactly the depth it would have met. A device that had
- * to do so skips this for the next kCooldownClears whole clears, so that a
- * game that mixes both kinds each frame does not pay for it twice.
+ * a replay that most frames never need). A draw that does depend on depth
+ * (another depth, another test, an alpha test, a large buffer drawn
+ * directly) first has the clear done and the kept draws drawn again into
+ * depth alone, with their own states and colour writes off, so it meets
+ * exactly the depth it would have met; so does the draw that would keep
+ * more than kKeptVertexMax vertices. A device that had to do so skips
+ * this for the next kCooldownClears whole clears, so that a game that
+ * mixes both kinds each frame (or draws that much) does not pay for it
+ * twice.
  *
  * A draw's depth is one value when the combined transform gives every
  * vertex the same clip z and w whatever its x and y (the z and w columns
@@ -35,6 +37,10 @@ namespace kr::d3d9 {
 namespace {
 
 constexpr int kCooldownClears = 60;
+// At most this many vertices wait for a replay: a frame that draws more
+// has the clear done and its depth drawn (and then waits out the cooldown),
+// rather than writing ever more memory for a replay it may never need.
+constexpr UINT kKeptVertexMax = 2 * 65536;
 
 }  // namespace
 
@@ -53,6 +59,8 @@ bool Device::DefersDepth(const DrawState& s, bool pretransformed, UINT n,
         return false;
     // All vertices at one z, as the batch noted them (never a NaN).
     if (!batchZSame_) return false;
+    if ((deferredDepthCount_ > 0 ? keptVertexEnd_ : 0) + n > kKeptVertexMax)
+        return false;
     // The transform the programs get (see ApplyMatrix).
     float worldView[16], wvp[16];
     MultiplyMatrices(&s.world.m[0][0], &s.view.m[0][0], worldView);
