@@ -24,8 +24,11 @@
  * with the draws kept (KR_PRIM_KEEP_DRAWS=1) the rasteriser still costs
  * little.
  *
- * Run: build/<dir>/bench/bench_prim --benchmark_repetitions=5
- *      --benchmark_enable_random_interleaving=true
+ * The shim is named to SDL as both its GL and its EGL driver (main.cpp),
+ * so that every program's entry points come through it.
+ *
+ * Run (headless): env -u DISPLAY build/<dir>/bench/bench_prim
+ *      --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
  *      --benchmark_report_aggregates_only=true
  *
  * Depends on: Google Benchmark, SDL2 (the peers), the KR API.
@@ -64,15 +67,13 @@ inline float PixelX(float x) { return (float)(kWidth / 2 + 5.0 * x); }
 inline float PixelY(float y) { return (float)(kHeight / 2 - 5.0 * y); }
 constexpr float kPixelSide = 5.0f * kSide;
 
-// Runs frames until the benchmark has enough and reports ns_per_prim;
-// frame() draws and presents one, sync() reads a pixel back.
-template <typename Frame, typename Sync>
-void RunFrames(benchmark::State& state, Frame frame, Sync sync);
-
+// The calling thread's processor time.
 double ThreadSeconds();
 // Draws the shim has dropped so far (0 when the real driver draws).
 uint64_t DroppedDraws();
 
+// Runs frames until the benchmark has enough and reports ns_per_prim and
+// dropped_draws; frame() draws and presents one, sync() reads a pixel back.
 template <typename Frame, typename Sync>
 void RunFrames(benchmark::State& state, Frame frame, Sync sync) {
     frame();  // the first frame after a switch makes the driver catch up
