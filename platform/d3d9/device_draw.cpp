@@ -237,14 +237,18 @@ void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
     const bool fresh = batchVertexCount_ == 0;
     float z0 = batchZ_;  // a new batch takes its first vertex's
     bool same = batchZSame_ || fresh;
+    float finite = 0.0f;  // FiniteSum of the points translated
+    Vertex* const first = out;
     for (UINT i = 0; i < n; ++i, in += 6, inColour += 6, ++out) {
         float x = in[0], y = in[1], z = in[2];
         const uint32_t colour = *inColour;
         const float u = in[4], v = in[5];
-        if (kMove == Move::kTranslate)
-            TranslatePoint(world_, t, &x, &y, &z);
-        else if (kMove == Move::kTransform)
+        if (kMove == Move::kTranslate) {
+            finite += FiniteSum(x, y, z);
+            TranslateFinitePoint(t, &x, &y, &z);
+        } else if (kMove == Move::kTransform) {
             MovePoint(world_, &x, &y, &z);
+        }
         if (i == 0 && fresh) z0 = z;
         same &= z == z0;
         // Stored field by field too: gathering a vertex in registers for
@@ -256,6 +260,12 @@ void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
         *reinterpret_cast<volatile uint32_t*>(&out->colour) = colour;
         o[4] = u;
         o[5] = v;
+    }
+    if (kMove == Move::kTranslate && !(finite == 0.0f)) {
+        // An infinity or NaN, whose products by 0 count: the draw again,
+        // in full (TranslatePoint).
+        TakeFewVertices<Move::kTransform>(data, n, first);
+        return;
     }
     batchZ_ = z0;
     batchZSame_ = same;

@@ -65,19 +65,28 @@ inline void MovePoint(const D3DMATRIX& m, float* x, float* y, float* z) {
     *z = (float)(dx * m._13 + dy * m._23 + dz * m._33 + m._43);
 }
 
+// 0 exactly when x, y and z are all finite (x - x is 0 only then), NaN
+// otherwise; a sum of such values tells the same of all their points.
+inline float FiniteSum(float x, float y, float z) {
+    return (x - x) + (y - y) + (z - z);
+}
+
+// The short form of MovePoint for a world of kind kTranslation, for a
+// finite point; t is the world's translation row.
+inline void TranslateFinitePoint(const float t[3], float* x, float* y, float* z) {
+    *x = (float)((double)*x + t[0]);
+    *y = (float)((double)*y + t[1]);
+    *z = (float)((double)*z + t[2]);
+}
+
 // MovePoint for a world m of kind kTranslation: the same floats. t is its
 // translation row, as the caller keeps it.
 inline void TranslatePoint(const D3DMATRIX& m, const float t[3], float* x,
                            float* y, float* z) {
-    const float fx = *x, fy = *y, fz = *z;
-    // Finite: x - x is 0 only then.
-    if (!((fx - fx) + (fy - fy) + (fz - fz) == 0.0f)) {
+    if (FiniteSum(*x, *y, *z) == 0.0f)
+        TranslateFinitePoint(t, x, y, z);
+    else
         MovePoint(m, x, y, z);
-        return;
-    }
-    *x = (float)((double)fx + t[0]);
-    *y = (float)((double)fy + t[1]);
-    *z = (float)((double)fz + t[2]);
 }
 
 inline void TranslatePoint(const D3DMATRIX& m, float* x, float* y, float* z) {
