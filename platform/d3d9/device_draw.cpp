@@ -296,13 +296,30 @@ void Device::StartBatch() {
 // system memory in the device's own layout (fewReady_), straight into the
 // batch. False, with nothing done, for any other draw.
 bool Device::AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data) {
-    const UINT n = (UINT)VertexCount(type, count);
+    // By type: vertices = count x mul + add, indices = count x per, and
+    // the indices ListIndices gives for up to kFewPrimitivesMax primitives,
+    // padded to whole groups of 8 (what follows the draw's own indices is
+    // written over by the next draw).
+    struct Shape {
+        uint8_t mul, add, per;
+        uint16_t indices[kFewIndexSpan];
+    };
+    static constexpr Shape kShapes[D3DPT_TRIANGLEFAN + 1] = {
+        {0, 0, 0, {}},
+        {1, 0, 1, {0, 1, 2, 3, 4, 5}},                                      // points
+        {2, 0, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},                  // lines
+        {1, 1, 2, {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6}},                    // line strip
+        {3, 0, 3, {0, 1, 2, 3, 4, 5}},                                      // triangles
+        {1, 2, 3, {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4, 4, 5, 6, 5, 7, 6}},  // strip
+        {1, 2, 3, {1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7, 0}},  // fan
+    };
+    const Shape& shape = kShapes[type];
+    const UINT n = count * shape.mul + shape.add;
     if (n > kFewVerticesMax ||
         reinterpret_cast<uintptr_t>(data) % alignof(uint32_t) != 0)
         return false;
-    const PrimClass cls = ClassOf(type);
-    const UINT indices = IndicesPer(cls) * count;
-    const Move move = Begin(cls, false);
+    const UINT indices = count * shape.per;
+    const Move move = Begin(ClassOf(type), false);
     if (batchVertexCount_ + n > kBatchVertexMax ||
         batchIndexCount_ + indices > kBatchIndexMax)
         Flush();
@@ -314,22 +331,10 @@ bool Device::AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data) {
         case Move::kTranslate: TakeFewVertices<Move::kTranslate>(in, n, out); break;
         case Move::kTransform: TakeFewVertices<Move::kTransform>(in, n, out); break;
     }
-    // The indices ListIndices gives, by type, for up to kFewPrimitivesMax
-    // primitives, padded to a span written whole (what follows the draw's
-    // own indices is written over by the next draw).
-    static constexpr uint8_t kFewIndices[D3DPT_TRIANGLEFAN + 1][kFewIndexSpan] = {
-        {},
-        {0, 1, 2, 3, 4, 5},                                      // points
-        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},                  // lines
-        {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6},                    // line strip
-        {0, 1, 2, 3, 4, 5},                                      // triangles
-        {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4, 4, 5, 6, 5, 7, 6},  // strip
-        {1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7, 0},  // fan
-    };
-    const uint8_t* table = kFewIndices[type];
     uint16_t* indexOut = &batchIndex_[batchFirstIndex_ + batchIndexCount_];
-    for (UINT i = 0; i < kFewIndexSpan; ++i)
-        indexOut[i] = (uint16_t)(base + table[i]);
+    for (UINT group = 0; group < indices; group += 8)
+        for (UINT i = group; i < group + 8; ++i)
+            indexOut[i] = (uint16_t)(base + shape.indices[i]);
     batchVertexCount_ += n;
     batchIndexCount_ += indices;
     return true;

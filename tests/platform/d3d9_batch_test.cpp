@@ -4,6 +4,7 @@
 // not with whatever was set after it.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <string.h>
 
 #include <algorithm>
@@ -182,6 +183,58 @@ TEST_F(D3D9Batch, DrawsUnderTwoProjectiveWorldsEachKeepTheirOwn) {
     EXPECT_TRUE(SameColour(image.At(37, 20), kGreen));
     // Where the green quad would be under the red one's world.
     EXPECT_TRUE(SameColour(image.At(42, 16), kBlack));
+}
+
+// Small draws in the device's own layout take a short path into the batch
+// (captured draws do not): every primitive type and count, under no world,
+// a translation and a turn, must give the same pixels either way.
+TEST_F(D3D9Batch, SmallDrawsDrawAsTheGeneralPathDraws) {
+    D3DMATRIX none = Identity(), moved = Identity(), turned = Identity();
+    moved._41 = 0.125f, moved._42 = -0.0625f;
+    turned._11 = 0.8f, turned._12 = 0.6f, turned._21 = -0.6f, turned._22 = 0.8f;
+    turned._41 = 0.05f;
+    const D3DMATRIX* worlds[] = {&none, &moved, &turned};
+    const uint32_t colours[] = {kRed, kGreen, kBlue, 0xFFFFFF00, 0xFF00FFFF};
+    // Up to 8 vertices around the middle, each of its own colour.
+    std::vector<Vtx> vertices;
+    for (int i = 0; i < 8; ++i) {
+        const float angle = 0.9f * (float)i;
+        vertices.push_back(Px(32 + 20 * cosf(angle) * (1 - 0.08f * i),
+                              24 + 16 * sinf(angle) * (1 - 0.08f * i),
+                              colours[i % 5], 0.5f));
+    }
+    PlainStates();
+    int compared = 0;
+    for (int w = 0; w < 3; ++w)
+        for (int type = D3DPT_POINTLIST; type <= D3DPT_TRIANGLEFAN; ++type)
+            for (UINT count = 1; count <= 6; ++count) {
+                const D3DPRIMITIVETYPE t = (D3DPRIMITIVETYPE)type;
+                const UINT n = t == D3DPT_POINTLIST       ? count
+                               : t == D3DPT_LINELIST      ? 2 * count
+                               : t == D3DPT_LINESTRIP     ? count + 1
+                               : t == D3DPT_TRIANGLELIST ? 3 * count
+                                                          : count + 2;
+                if (n > vertices.size()) continue;
+                device_->SetTransform(D3DTS_WORLD, worlds[w]);
+                kr::testing::Image image[2];
+                for (int general = 0; general < 2; ++general) {
+                    ClearTo(kBlack);
+                    kr::testing::CaptureDraws(general == 1, device_);
+                    ASSERT_EQ(device_->DrawPrimitiveUP(t, count, vertices.data(),
+                                                       sizeof(Vtx)),
+                              D3D_OK);
+                    image[general] = kr::testing::ReadBackBuffer(device_);
+                    kr::testing::CaptureDraws(false, device_);
+                }
+                int differ = 0;
+                for (size_t i = 0; i < image[0].pixels.size(); ++i)
+                    differ += image[0].pixels[i] != image[1].pixels[i];
+                EXPECT_EQ(differ, 0) << "type " << type << " count " << count
+                                     << " world " << w;
+                ++compared;
+            }
+    EXPECT_EQ(compared, 3 * (6 + 4 + 6 + 2 + 6 + 6));
+    device_->SetTransform(D3DTS_WORLD, &none);
 }
 
 // The same, without a readback in between: a draw under a new state sends
