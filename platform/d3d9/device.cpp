@@ -117,7 +117,7 @@ Device::Device(HWND window, host::GLContext* context, UINT width, UINT height,
       opaque_(opaque),
       interval_(interval),
       batchVertex_(kBatchVertexMax),
-      batchIndex_(kBatchIndexMax) {
+      batchIndex_(kBatchIndexSpace) {
     SetDefaultStates();
     sLiveDevices.push_back(this);
 }

@@ -31,7 +31,7 @@
  * cannot fail), device_reset.cpp (the lost device and Reset).
  *
  * Depends on: gl_api.h, shaders.h, texture.h, vertex_buffer.h,
- * vertex_format.h, host/host.h, win32/win32_internal.h.
+ * vertex_format.h, world_move.h, host/host.h, win32/win32_internal.h.
  */
 #ifndef KR_PLATFORM_D3D9_DEVICE_H
 #define KR_PLATFORM_D3D9_DEVICE_H
@@ -46,6 +46,7 @@
 #include "d3d9/texture.h"
 #include "d3d9/vertex_buffer.h"
 #include "d3d9/vertex_format.h"
+#include "d3d9/world_move.h"
 #include "host/host.h"
 #include "platform/d3d9.h"
 
@@ -219,7 +220,10 @@ public:
     const std::vector<uint32_t>& presented() const { return presented_; }
     int presentedWidth() const { return presentedWidth_; }
     int presentedHeight() const { return presentedHeight_; }
-    void SetCaptureDraws(bool capture) { capture_ = capture; }
+    void SetCaptureDraws(bool capture) {
+        capture_ = capture;
+        fewReady_ = layout_.native && !capture_;
+    }
     std::vector<CapturedDraw>& capturedDraws() { return captured_; }
     // OpenGL draw calls made since creation (or the last reset).
     uint64_t glDrawCalls() const { return glDrawCalls_; }
@@ -283,6 +287,7 @@ private:
     static uint32_t DirtyOfRenderState(DWORD state);
     void SetChanged(DWORD* slot, DWORD value, uint32_t dirty);
     DrawState CurrentDrawState() const;
+    void SetWorld(const D3DMATRIX& matrix);
 
     // device_gl_state.cpp
     static uint32_t DifferingGroups(const DrawState& a, const DrawState& b);
@@ -291,13 +296,6 @@ private:
     // Write masks, sent only when they differ from what OpenGL holds.
     void SetGLColourMask(DWORD mask);
     void SetGLDepthWrite(bool write);
-    void ClearRects(DWORD count, const D3DRECT* rects, GLbitfield bits);
-    void ResolveDepthClear();
-    void PrepareDepthClear(float depth);
-    // Before a draw reaches OpenGL with state s: a pending depth clear is
-    // done if the draw tests depth.
-    void BeforeDraw(const DrawState& s);
-    void FillDepth(DWORD count, const D3DRECT* rects, float z);
     void ApplyProgram(const DrawState& s);
     void ApplyMatrix(const DrawState& s, bool pretransformed);
     void ApplyFactors(const DrawState& s);
@@ -307,6 +305,15 @@ private:
     void ApplyColorMask(const DrawState& s);
     void ApplyTexture(const DrawState& s);
     void ApplySampler(const DrawState& s);
+
+    // device_clear.cpp
+    void ClearRects(DWORD count, const D3DRECT* rects, GLbitfield bits);
+    void ResolveDepthClear();
+    void PrepareDepthClear(float depth);
+    // Before a draw reaches OpenGL with state s: a pending depth clear is
+    // done if the draw tests depth.
+    void BeforeDraw(const DrawState& s);
+    void FillDepth(DWORD count, const D3DRECT* rects, float z);
 
     // device_draw.cpp
     HRESULT Draw(D3DPRIMITIVETYPE type, UINT count, const VertexSource& src);
@@ -318,35 +325,61 @@ private:
     void PointAttributes(GLintptr first, GLsizei stride);
     void DrawBatchData(PrimClass cls, const Vertex* vertices, UINT vertexCount,
                        const uint16_t* indices, UINT indexCount);
-    bool Begin(PrimClass cls, bool pretransformed);
+    // How a draw joining the batch must move its vertices on the CPU.
+    enum class Move : uint8_t { kNone, kTranslate, kTransform };
+    Move Begin(PrimClass cls, bool pretransformed);
+    static PrimClass ClassOf(D3DPRIMITIVETYPE type) {
+        return type == D3DPT_POINTLIST ? PrimClass::kPoints
+               : type <= D3DPT_LINESTRIP ? PrimClass::kLines
+                                         : PrimClass::kTriangles;
+    }
+    static UINT IndicesPer(PrimClass cls) {
+        return cls == PrimClass::kPoints ? 1 : cls == PrimClass::kLines ? 2 : 3;
+    }
     static GLenum ClassMode(PrimClass cls) {
         return cls == PrimClass::kPoints ? GL_POINTS
                : cls == PrimClass::kLines ? GL_LINES
                                           : GL_TRIANGLES;
     }
-    // Depth deferred past a pending clear (device_depth_defer.cpp): the
-    // one depth a deferred draw writes, given by its vertices' z and the
-    // z and w columns of its transform.
+    void SyncBatchState(bool foldWorld);
+    void MoveByWorld(Vertex* v, UINT n) const;
+    void TranslateByWorld(Vertex* v, UINT n) const;
+    static constexpr UINT kFewPrimitivesMax = 6, kFewVerticesMax = 8;
+    static constexpr UINT kFewIndexSpan = 24;  // >= 3 x kFewPrimitivesMax
+    bool AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data);
+    template <Move kMove>
+    void TakeFewVertices(const uint8_t* data, UINT n, Vertex* out);
+    // Notes the z of vertices joining the batch (see batchZ_).
+    void NoteDepths(const Vertex* v, UINT n);
+    // Where the next batch starts in batchVertex_ and batchIndex_: after
+    // the batches kept for a depth replay, or at 0.
+    void StartBatch();
+
+    // device_depth_defer.cpp: depth deferred past a pending clear. The one
+    // depth a deferred draw writes is given by its vertices' z and the z
+    // and w columns of its transform.
     struct DepthKey {
         float values[5];
         bool Same(const DepthKey& other) const;
     };
+    // A flushed batch whose depth is still owed: its vertices and indices
+    // stay where the batch was built, in batchVertex_ and batchIndex_.
     struct DeferredDraw {
         DrawState state;
         PrimClass cls;
-        std::vector<Vertex> vertices;
-        std::vector<uint16_t> indices;
+        UINT firstVertex, vertexCount, firstIndex, indexCount;
     };
-    bool DefersDepth(const DrawState& s, bool pretransformed, const Vertex* v,
-                     UINT n, DepthKey* key) const;
-    void KeepDeferredDepth(const DrawState& s, const DepthKey& key, PrimClass cls,
-                           const Vertex* v, UINT n, const uint16_t* indices,
-                           UINT indexCount);
+    bool DefersDepth(const DrawState& s, bool pretransformed, UINT n,
+                     DepthKey* key) const;
+    // Keeps the batch just drawn (at the batch's first vertex and index);
+    // false when its depth is not owed after all (no depth writes).
+    bool KeepDeferredDepth(const DrawState& s, const DepthKey& key, PrimClass cls,
+                           UINT vertexCount, UINT indexCount);
     void DropDeferredDepth();
+    // No kept draw is owed any more: their storage is free again.
+    void ForgetKeptDraws();
     bool DeferredDepthUses(const Texture* texture) const;
     void ReplayDeferredDepth();
-    void SyncBatchState(bool foldWorld);
-    void MoveByWorld(Vertex* v, UINT n) const;
 
     // Identity and lifetime.
     HWND window_;
@@ -374,8 +407,10 @@ private:
     DWORD stageStates_[KR_D3D_STAGE_COUNT][KR_D3DTSS_COUNT];
     DWORD samplerStates_[KR_D3D_SAMPLER_COUNT][KR_D3DSAMP_COUNT];
     D3DMATRIX world_, view_, projection_, textureMatrices_[8];
+    WorldKind worldKind_ = WorldKind::kIdentity;  // of world_, decided when set
     DWORD fvf_ = 0;
     VertexLayout layout_;  // of fvf_
+    bool fewReady_ = false;  // layout_.native && !capture_: see AppendFew
     Texture* textures_[KR_D3D_SAMPLER_COUNT] = {};
     VertexBuffer* stream_ = nullptr;
     UINT streamOffset_ = 0, streamStride_ = 0;
@@ -402,11 +437,12 @@ private:
     bool depthClearPending_ = false;
     float pendingDepth_ = 1.0f;
     // Draws sent without the depth test since that clear whose depth
-    // writes are still owed (the first deferredDepthCount_ entries; the
-    // rest keep their storage), the depth they write, and how many whole
-    // clears to wait before deferring again.
+    // writes are still owed (the first deferredDepthCount_ entries), where
+    // the data they keep in the batch storage ends, the depth they write,
+    // and how many whole clears to wait before deferring again.
     std::vector<DeferredDraw> deferredDepth_;
     size_t deferredDepthCount_ = 0;
+    UINT keptVertexEnd_ = 0, keptIndexEnd_ = 0;
     DepthKey deferredKey_ = {};
     int deferCooldown_ = 0;
     // Serials of the transforms and factors OpenGL was given; programs
@@ -415,19 +451,33 @@ private:
     uint64_t wvpKey_ = 0;  // (matrixSerial_ << 1 | pretransformed) of wvp_
     float wvp_[16] = {};
 
-    // The batch: vertices in system memory and 16-bit indices into them.
+    // The batch: vertices in system memory and 16-bit indices into them,
+    // from batchFirstVertex_ and batchFirstIndex_ of the storage (batches
+    // kept for a depth replay lie before them). The storage always has
+    // room for a whole batch from there.
     static constexpr UINT kBatchVertexMax = 65536;
     static constexpr UINT kBatchIndexMax = 3 * kBatchVertexMax;
+    // Room for a batch's indices: a small draw writes kFewIndexSpan whole.
+    static constexpr UINT kBatchIndexSpace = kBatchIndexMax + kFewIndexSpan;
     std::vector<Vertex> batchVertex_;
     std::vector<uint16_t> batchIndex_;
+    UINT batchFirstVertex_ = 0, batchFirstIndex_ = 0;
     UINT batchVertexCount_ = 0, batchIndexCount_ = 0;
+    // All of the batch's vertices have the z batchZ_ (compared as floats,
+    // so never when it is NaN): what deferring its depth asks.
+    float batchZ_ = 0.0f;
+    bool batchZSame_ = true;
     PrimClass batchClass_ = PrimClass::kNone;
     bool batchPretransformed_ = false;
     // The state the batch is drawn with. While stateChanged_ is false it
-    // equals the current state; a setter that really changes a value
-    // drawing depends on sets stateChanged_, and the next draw compares.
+    // equals the current state, but for a world transform folded into the
+    // vertices; a setter that really changes a value drawing depends on
+    // sets stateChanged_, and the next draw compares. A new world sets
+    // worldChanged_ instead: it matters only to a batch whose state holds
+    // the world.
     DrawState batchState_ = {};
     bool stateChanged_ = true;
+    bool worldChanged_ = false;
     // batchState_ has the identity for its world: its vertices were moved
     // by their world on the CPU.
     bool batchWorldFolded_ = false;

@@ -14,13 +14,16 @@
  * texture: everything drawing depends on), taken when its first draw
  * joins, and is drawn with that state, whatever the device's state is by
  * the time it is sent. An affine world transform is not part of a batch's
- * state: batched vertices are moved by it on the CPU as they join (each
- * element in double, rounded once), so that sprites drawn each under its
- * own position stay one draw. Setters only note that something changed; the next
- * draw then compares its state with the batch's, and joins when they are
- * equal, so a pattern of set A, draw, restore B, set A, draw (the text
- * drawer's) is one OpenGL draw. The batch goes to OpenGL when a draw
- * arrives under a different state, class or pretransformed-ness, when it
+ * state: batched vertices are moved by it on the CPU as they join
+ * (world_move.h), so that sprites drawn each under its own position stay
+ * one draw, and setting such a world alone costs the batch nothing.
+ * Setters only note that something changed; the next draw then compares
+ * its state with the batch's, and joins when they are equal, so a pattern
+ * of set A, draw, restore B, set A, draw (the text drawer's) is one OpenGL
+ * draw. A few vertices in the device's own layout from system memory, the
+ * library's primitives, take a short path into the batch (AppendFew). The
+ * batch goes to OpenGL when a draw arrives under a different state, class
+ * or pretransformed-ness, when it
  * is full (65,536 vertices), and at the flush points outside this file: a
  * buffer or texture lock for writing, Clear, EndScene, Present, a readback,
  * drawing by another module, and the end of a texture it uses.
@@ -29,8 +32,9 @@
  * device's own layout skips the batch and reads the buffer's OpenGL copy
  * directly; smaller ones join the batch from the buffer's system copy.
  *
- * Depends on: device.h, vertex_format.h, gl_api.h.
+ * Depends on: device.h, vertex_format.h, world_move.h, gl_api.h.
  */
+#include <stddef.h>
 #include <string.h>
 
 #include "d3d9/device.h"
@@ -85,12 +89,50 @@ uint64_t VertexCount(D3DPRIMITIVETYPE type, UINT count) {
     }
 }
 
+// The batch's indices of count primitives of type whose first vertex is
+// base: strips and fans as lists (see the top of this file).
+inline void ListIndices(D3DPRIMITIVETYPE type, UINT count, uint16_t base,
+                        uint16_t* out) {
+    switch (type) {
+        case D3DPT_TRIANGLESTRIP:
+            for (UINT p = 0; p < count; ++p, out += 3) {
+                out[0] = (uint16_t)(base + p);
+                out[1] = (uint16_t)(base + p + 1 + (p & 1));
+                out[2] = (uint16_t)(base + p + 2 - (p & 1));
+            }
+            break;
+        case D3DPT_TRIANGLEFAN:
+            for (UINT p = 0; p < count; ++p, out += 3) {
+                out[0] = (uint16_t)(base + p + 1);
+                out[1] = (uint16_t)(base + p + 2);
+                out[2] = base;
+            }
+            break;
+        case D3DPT_LINESTRIP:
+            for (UINT p = 0; p < count; ++p, out += 2) {
+                out[0] = (uint16_t)(base + p);
+                out[1] = (uint16_t)(base + p + 1);
+            }
+            break;
+        default: {  // lists
+            const UINT n = VertexCount(type, count);
+            for (UINT i = 0; i < n; ++i) out[i] = (uint16_t)(base + i);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType,
                                 UINT PrimitiveCount,
                                 const void* pVertexStreamZeroData,
                                 UINT VertexStreamZeroStride) {
+    if (fewReady_ && VertexStreamZeroStride == sizeof(Vertex) &&
+        PrimitiveCount - 1u < kFewPrimitivesMax && KnownType(PrimitiveType) &&
+        pVertexStreamZeroData &&
+        AppendFew(PrimitiveType, PrimitiveCount, pVertexStreamZeroData))
+        return D3D_OK;
     if (!pVertexStreamZeroData || !layout_.valid ||
         VertexStreamZeroStride < layout_.size || !KnownType(PrimitiveType))
         return D3DERR_INVALIDCALL;
@@ -140,10 +182,12 @@ void Device::Capture(D3DPRIMITIVETYPE type, UINT count,
 // Brings batchState_ back to the current state, sending the batch first
 // when it was recorded under another. With foldWorld the world transform is
 // left out of the state (taken as the identity): the draw's vertices are
-// moved by it on the CPU instead.
+// moved by it on the CPU instead, so a new world alone changes nothing.
 void Device::SyncBatchState(bool foldWorld) {
-    if (!stateChanged_ && foldWorld == batchWorldFolded_) return;
-    stateChanged_ = false;
+    if (!stateChanged_ && foldWorld == batchWorldFolded_ &&
+        (foldWorld || !worldChanged_))
+        return;
+    stateChanged_ = worldChanged_ = false;
     batchWorldFolded_ = foldWorld;
     DrawState now = CurrentDrawState();
     if (foldWorld) now.world = kIdentityMatrix;
@@ -152,67 +196,174 @@ void Device::SyncBatchState(bool foldWorld) {
     batchState_ = now;
 }
 
-// Whether a batched draw's vertices need the world transform applied on
-// the CPU: only an affine world that is not the identity can be folded so
-// (a projective one keeps its place in the batch's state).
-bool Device::Begin(PrimClass cls, bool pretransformed) {
-    const D3DMATRIX& w = world_;
-    const bool affine = w._14 == 0.0f && w._24 == 0.0f && w._34 == 0.0f &&
-                        w._44 == 1.0f;
-    SyncBatchState(pretransformed || affine);
+// How a batched draw's vertices are moved on the CPU: only an affine world
+// that is not the identity is folded so (a projective one keeps its place
+// in the batch's state).
+Device::Move Device::Begin(PrimClass cls, bool pretransformed) {
+    const bool fold = pretransformed || worldKind_ != WorldKind::kProjective;
+    if (stateChanged_ || fold != batchWorldFolded_ || (!fold && worldChanged_))
+        SyncBatchState(fold);
     if (batchIndexCount_ > 0 &&
         (cls != batchClass_ || pretransformed != batchPretransformed_))
         Flush();
     batchClass_ = cls;
     batchPretransformed_ = pretransformed;
-    return !pretransformed && affine &&
-           memcmp(&w, &kIdentityMatrix, sizeof w) != 0;
+    if (pretransformed) return Move::kNone;
+    switch (worldKind_) {
+        case WorldKind::kTranslation: return Move::kTranslate;
+        case WorldKind::kAffine: return Move::kTransform;
+        default: return Move::kNone;
+    }
 }
 
-// v x World for row vectors, each element evaluated in double and rounded
-// once, as the device's matrix products are.
+// v x World for row vectors (world_move.h).
 void Device::MoveByWorld(Vertex* v, UINT n) const {
-    const D3DMATRIX& m = world_;
-    for (UINT i = 0; i < n; ++i, ++v) {
-        const double x = v->x, y = v->y, z = v->z;
-        v->x = (float)(x * m._11 + y * m._21 + z * m._31 + m._41);
-        v->y = (float)(x * m._12 + y * m._22 + z * m._32 + m._42);
-        v->z = (float)(x * m._13 + y * m._23 + z * m._33 + m._43);
+    for (UINT i = 0; i < n; ++i, ++v) MovePoint(world_, &v->x, &v->y, &v->z);
+}
+
+// MoveByWorld for a translation: the same floats (world_move.h).
+void Device::TranslateByWorld(Vertex* v, UINT n) const {
+    for (UINT i = 0; i < n; ++i, ++v) TranslatePoint(world_, &v->x, &v->y, &v->z);
+}
+
+template <Device::Move kMove>
+void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
+    // The fields as the layout has them: floats and the colour's DWORD.
+    const volatile float* in = reinterpret_cast<const volatile float*>(data);
+    const volatile uint32_t* inColour =
+        reinterpret_cast<const volatile uint32_t*>(data + offsetof(Vertex, colour));
+    // Copies the stores below cannot be taken to overwrite.
+    const float t[3] = {world_._41, world_._42, world_._43};
+    const bool fresh = batchVertexCount_ == 0;
+    float z0 = batchZ_;  // a new batch takes its first vertex's
+    bool same = batchZSame_ || fresh;
+    float finite = 0.0f;  // FiniteSum of the points translated
+    Vertex* const first = out;
+    for (UINT i = 0; i < n; ++i, in += 6, inColour += 6, ++out) {
+        float x = in[0], y = in[1], z = in[2];
+        const uint32_t colour = *inColour;
+        const float u = in[4], v = in[5];
+        if (kMove == Move::kTranslate) {
+            finite += FiniteSum(x, y, z);
+            TranslateFinitePoint(t, &x, &y, &z);
+        } else if (kMove == Move::kTransform) {
+            MovePoint(world_, &x, &y, &z);
+        }
+        if (i == 0 && fresh) z0 = z;
+        same &= z == z0;
+        // Stored field by field too: gathering a vertex in registers for
+        // wider stores takes more instructions than the stores it saves.
+        volatile float* o = &out->x;
+        o[0] = x;
+        o[1] = y;
+        o[2] = z;
+        *reinterpret_cast<volatile uint32_t*>(&out->colour) = colour;
+        o[4] = u;
+        o[5] = v;
     }
+    if (kMove == Move::kTranslate && !(finite == 0.0f)) {
+        // An infinity or NaN, whose products by 0 count: the draw again,
+        // in full (TranslatePoint).
+        TakeFewVertices<Move::kTransform>(data, n, first);
+        return;
+    }
+    batchZ_ = z0;
+    batchZSame_ = same;
+}
+
+void Device::NoteDepths(const Vertex* v, UINT n) {
+    if (batchVertexCount_ == 0) {
+        batchZ_ = v[0].z;
+        batchZSame_ = true;
+    }
+    const float z = batchZ_;
+    bool same = batchZSame_;
+    for (UINT i = 0; i < n; ++i) same &= v[i].z == z;
+    batchZSame_ = same;
+}
+
+void Device::StartBatch() {
+    batchFirstVertex_ = deferredDepthCount_ > 0 ? keptVertexEnd_ : 0;
+    batchFirstIndex_ = deferredDepthCount_ > 0 ? keptIndexEnd_ : 0;
+    if (batchVertex_.size() < (size_t)batchFirstVertex_ + kBatchVertexMax)
+        batchVertex_.resize((size_t)batchFirstVertex_ + kBatchVertexMax);
+    if (batchIndex_.size() < (size_t)batchFirstIndex_ + kBatchIndexSpace)
+        batchIndex_.resize((size_t)batchFirstIndex_ + kBatchIndexSpace);
+}
+
+// The most frequent draw, the library's primitives': 1 to
+// kFewPrimitivesMax primitives of at most kFewVerticesMax vertices from
+// system memory in the device's own layout (fewReady_), straight into the
+// batch. False, with nothing done, for any other draw.
+bool Device::AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data) {
+    // By type: vertices = count x mul + add, indices = count x per, and
+    // the indices ListIndices gives for up to kFewPrimitivesMax primitives,
+    // padded to whole groups of 8 (what follows the draw's own indices is
+    // written over by the next draw).
+    struct Shape {
+        uint8_t mul, add, per;
+        uint16_t indices[kFewIndexSpan];
+    };
+    static constexpr Shape kShapes[D3DPT_TRIANGLEFAN + 1] = {
+        {0, 0, 0, {}},
+        {1, 0, 1, {0, 1, 2, 3, 4, 5}},                                      // points
+        {2, 0, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},                  // lines
+        {1, 1, 2, {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6}},                    // line strip
+        {3, 0, 3, {0, 1, 2, 3, 4, 5}},                                      // triangles
+        {1, 2, 3, {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4, 4, 5, 6, 5, 7, 6}},  // strip
+        {1, 2, 3, {1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7, 0}},  // fan
+    };
+    const Shape& shape = kShapes[type];
+    const UINT n = count * shape.mul + shape.add;
+    if (n > kFewVerticesMax ||
+        reinterpret_cast<uintptr_t>(data) % alignof(uint32_t) != 0)
+        return false;
+    const UINT indices = count * shape.per;
+    const Move move = Begin(ClassOf(type), false);
+    if (batchVertexCount_ + n > kBatchVertexMax ||
+        batchIndexCount_ + indices > kBatchIndexMax)
+        Flush();
+    const UINT base = batchVertexCount_;
+    const uint8_t* in = static_cast<const uint8_t*>(data);
+    Vertex* out = &batchVertex_[batchFirstVertex_ + base];
+    switch (move) {
+        case Move::kNone: TakeFewVertices<Move::kNone>(in, n, out); break;
+        case Move::kTranslate: TakeFewVertices<Move::kTranslate>(in, n, out); break;
+        case Move::kTransform: TakeFewVertices<Move::kTransform>(in, n, out); break;
+    }
+    uint16_t* indexOut = &batchIndex_[batchFirstIndex_ + batchIndexCount_];
+    for (UINT group = 0; group < indices; group += 8)
+        for (UINT i = group; i < group + 8; ++i)
+            indexOut[i] = (uint16_t)(base + shape.indices[i]);
+    batchVertexCount_ += n;
+    batchIndexCount_ += indices;
+    return true;
 }
 
 void Device::Append(D3DPRIMITIVETYPE type, UINT count,
                     const VertexSource& src) {
-    const PrimClass cls = type == D3DPT_POINTLIST ? PrimClass::kPoints
-                          : type <= D3DPT_LINESTRIP ? PrimClass::kLines
-                                                    : PrimClass::kTriangles;
-    const UINT per = cls == PrimClass::kPoints ? 1
-                     : cls == PrimClass::kLines ? 2
-                                                : 3;
+    const PrimClass cls = ClassOf(type);
+    const UINT per = IndicesPer(cls);
     const UINT n = VerticesOf(type, count);
     const UINT indices = per * count;
     if (n > kBatchVertexMax || indices > kBatchIndexMax) {
         AppendExpanded(type, count, src);
         return;
     }
-    const bool move = Begin(cls, src.layout->pretransformed);
+    const Move move = Begin(cls, src.layout->pretransformed);
     if (batchVertexCount_ + n > kBatchVertexMax ||
         batchIndexCount_ + indices > kBatchIndexMax)
         Flush();
     const UINT base = batchVertexCount_;
-    ConvertVertices(*src.layout, src.data, src.stride, n, &batchVertex_[base]);
-    if (move) MoveByWorld(&batchVertex_[base], n);
-    uint16_t* out = &batchIndex_[batchIndexCount_];
-    if (type == D3DPT_TRIANGLELIST || type == D3DPT_LINELIST ||
-        type == D3DPT_POINTLIST) {
-        for (UINT i = 0; i < n; ++i) out[i] = (uint16_t)(base + i);
-    } else {
-        UINT v[3];
-        for (UINT p = 0; p < count; ++p) {
-            PrimitiveVertices(type, p, v);
-            for (UINT k = 0; k < per; ++k) *out++ = (uint16_t)(base + v[k]);
-        }
-    }
+    Vertex* v = &batchVertex_[batchFirstVertex_ + base];
+    ConvertVertices(*src.layout, src.data, src.stride, n, v);
+    if (move == Move::kTranslate)
+        TranslateByWorld(v, n);
+    else if (move == Move::kTransform)
+        MoveByWorld(v, n);
+    NoteDepths(v, n);
+    ListIndices(type, count, (uint16_t)base,
+                &batchIndex_[batchFirstIndex_ + batchIndexCount_]);
     batchVertexCount_ += n;
     batchIndexCount_ += indices;
 }
@@ -220,20 +371,22 @@ void Device::Append(D3DPRIMITIVETYPE type, UINT count,
 // A draw too large for one batch goes in primitive by primitive.
 void Device::AppendExpanded(D3DPRIMITIVETYPE type, UINT count,
                             const VertexSource& src) {
-    const bool move =
-        Begin(type == D3DPT_POINTLIST     ? PrimClass::kPoints
-              : type <= D3DPT_LINESTRIP ? PrimClass::kLines
-                                        : PrimClass::kTriangles,
-              src.layout->pretransformed);
+    const Move move = Begin(ClassOf(type), src.layout->pretransformed);
     UINT v[3];
     for (UINT p = 0; p < count; ++p) {
         const int per = PrimitiveVertices(type, p, v);
         if (batchVertexCount_ + per > kBatchVertexMax) Flush();
         for (int k = 0; k < per; ++k) {
+            Vertex* out = &batchVertex_[batchFirstVertex_ + batchVertexCount_];
             ConvertVertices(*src.layout, src.data + (size_t)v[k] * src.stride,
-                            src.stride, 1, &batchVertex_[batchVertexCount_]);
-            if (move) MoveByWorld(&batchVertex_[batchVertexCount_], 1);
-            batchIndex_[batchIndexCount_++] = (uint16_t)batchVertexCount_++;
+                            src.stride, 1, out);
+            if (move == Move::kTranslate)
+                TranslateByWorld(out, 1);
+            else if (move == Move::kTransform)
+                MoveByWorld(out, 1);
+            NoteDepths(out, 1);
+            batchIndex_[batchFirstIndex_ + batchIndexCount_++] =
+                (uint16_t)batchVertexCount_++;
         }
     }
 }
@@ -241,24 +394,26 @@ void Device::AppendExpanded(D3DPRIMITIVETYPE type, UINT count,
 void Device::Flush() {
     if (batchIndexCount_ == 0) return;
     const UINT vertices = batchVertexCount_, indices = batchIndexCount_;
+    Vertex* const v = &batchVertex_[batchFirstVertex_];
+    uint16_t* const ix = &batchIndex_[batchFirstIndex_];
     batchVertexCount_ = batchIndexCount_ = 0;
     if (!MakeCurrent()) return;
     DrawState state = batchState_;
     DepthKey depthKey;
-    const bool deferDepth = DefersDepth(state, batchPretransformed_,
-                                        batchVertex_.data(), vertices, &depthKey);
+    const bool deferDepth =
+        DefersDepth(state, batchPretransformed_, vertices, &depthKey);
     if (deferDepth) state.depth.enable = D3DZB_FALSE;
     BeforeDraw(state);
     if (!ApplyGLState(state, batchPretransformed_)) return;
     if (batchClass_ == PrimClass::kTriangles &&
         batchState_.program.shadeMode == D3DSHADE_FLAT)
-        FirstVertexLast(batchIndex_.data(), indices);
-    if (deferDepth)
-        KeepDeferredDepth(batchState_, depthKey, batchClass_, batchVertex_.data(),
-                          vertices, batchIndex_.data(), indices);
-    DrawBatchData(batchClass_, batchVertex_.data(), vertices, batchIndex_.data(),
-                  indices);
+        FirstVertexLast(ix, indices);
+    const bool kept = deferDepth && KeepDeferredDepth(batchState_, depthKey,
+                                                      batchClass_, vertices,
+                                                      indices);
+    DrawBatchData(batchClass_, v, vertices, ix, indices);
     ++glDrawCalls_;
+    if (kept) StartBatch();
 }
 
 // Vertices and indices of a batch drawn through the batch's vertex array,
@@ -267,15 +422,14 @@ void Device::DrawBatchData(PrimClass cls, const Vertex* vertices, UINT vertexCou
                            const uint16_t* indices, UINT indexCount) {
     glBindVertexArray(batchArray_);
     glBindBuffer(GL_ARRAY_BUFFER, batchVertices_);
-    // Into the storage made at start-up, not new storage each time: that
-    // made the driver allocate and free a buffer for every batch. OpenGL
-    // keeps what earlier draws read from it; writing at a new offset each
-    // time instead made llvmpipe rebuild its vertex fetch, a first frame
-    // twice as slow.
+    // Over the start of the storage made at start-up: new storage would
+    // have the driver allocate and free a buffer for every batch, and a
+    // new offset each time would have it build its vertex fetch again.
+    // OpenGL keeps what earlier draws read from it.
     glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)vertexCount * sizeof(Vertex),
                     vertices);
-    // Indexed even when the indices merely count up: llvmpipe's indexed
-    // path shades each vertex once and is measurably the faster one.
+    // Indexed even when the indices merely count up: a software
+    // rasteriser's indexed path shades each vertex once.
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
                     (GLsizeiptr)indexCount * sizeof(uint16_t), indices);
     glDrawElements(ClassMode(cls), (GLsizei)indexCount, GL_UNSIGNED_SHORT, nullptr);
@@ -327,7 +481,7 @@ void Device::ForgetTexture(Texture* texture) {
             if (dirty_ & kDirtyFramebuffer) ApplyFramebuffer();
             ResolveDepthClear();
         } else {
-            deferredDepthCount_ = 0;  // nothing can be drawn any more
+            ForgetKeptDraws();  // nothing can be drawn any more
         }
     }
 }

@@ -33,6 +33,34 @@ DWORD FloatBits(float f) {
     return d;
 }
 
+uint32_t BitsOf(float f) {
+    uint32_t b;
+    memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+inline void ReadRow(const volatile float* in, uint32_t* w) {
+    w[0] = BitsOf(in[0]);
+    w[1] = BitsOf(in[1]);
+    w[2] = BitsOf(in[2]);
+    w[3] = BitsOf(in[3]);
+}
+
+// Whether the first rows of a and b hold the same bits.
+template <int kRows>
+bool SameRows(const D3DMATRIX& a, const D3DMATRIX& b) {
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    uint64_t differ = 0;
+    for (int i = 0; i < 2 * kRows; ++i) {
+        uint64_t x, y;
+        memcpy(&x, pa + 8 * i, 8);
+        memcpy(&y, pb + 8 * i, 8);
+        differ |= x ^ y;
+    }
+    return differ == 0;
+}
+
 }  // namespace
 
 void Device::SetDefaultStates() {
@@ -100,6 +128,7 @@ void Device::SetDefaultStates() {
     }
 
     world_ = view_ = projection_ = kIdentityMatrix;
+    worldKind_ = WorldKind::kIdentity;
     for (D3DMATRIX& m : textureMatrices_) m = kIdentityMatrix;
 }
 
@@ -232,13 +261,54 @@ HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type,
 
 // ---- transforms -------------------------------------------------------------
 
+// A world is mostly set from a matrix just filled in field by field, and
+// wider loads of those fields would wait for the stores (see
+// TakeFewVertices). A position for each sprite writes the translation
+// alone: rows 1 to 3 are compared whole, the translation row is read
+// element by element (volatile keeps the compiler from gathering the
+// elements into wider loads and stores), and only it is written.
+void Device::SetWorld(const D3DMATRIX& matrix) {
+    const volatile float* in = &matrix.m[0][0];
+    volatile float* now = &world_.m[0][0];
+    uint32_t t[4];
+    ReadRow(in + 12, t);
+    if ((worldKind_ == WorldKind::kIdentity ||
+         worldKind_ == WorldKind::kTranslation) &&
+        t[3] == BitsOf(1.0f) && SameRows<3>(matrix, kIdentityMatrix)) {
+        if (((t[0] ^ BitsOf(now[12])) | (t[1] ^ BitsOf(now[13])) |
+             (t[2] ^ BitsOf(now[14]))) == 0)
+            return;
+        now[12] = in[12];
+        now[13] = in[13];
+        now[14] = in[14];
+        worldKind_ = KindOfTranslation(t[0], t[1], t[2]);
+    } else {
+        uint32_t w[16];
+        ReadRow(in, w);
+        ReadRow(in + 4, w + 4);
+        ReadRow(in + 8, w + 8);
+        memcpy(w + 12, t, sizeof t);
+        uint32_t differ = 0;
+        for (int i = 0; i < 16; ++i) differ |= w[i] ^ BitsOf(now[i]);
+        if (differ == 0) return;
+        for (int i = 0; i < 16; ++i) now[i] = in[i];
+        worldKind_ = KindOfWorld(w, TranslatesOnly(w));
+    }
+    // A world folded into the vertices does not change the batch, so only
+    // the batch that holds it compares.
+    worldChanged_ = true;
+}
+
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State,
                              const D3DMATRIX* pMatrix) {
     if (!pMatrix) return D3DERR_INVALIDCALL;
+    if (State == D3DTS_WORLD) {
+        SetWorld(*pMatrix);
+        return D3D_OK;
+    }
     D3DMATRIX* slot = nullptr;
     bool draws = true;
     switch (State) {
-        case D3DTS_WORLD: slot = &world_; break;
         case D3DTS_VIEW: slot = &view_; break;
         case D3DTS_PROJECTION: slot = &projection_; break;
         default:
@@ -249,7 +319,7 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State,
             break;
     }
     if (!slot) return D3DERR_INVALIDCALL;
-    if (memcmp(slot, pMatrix, sizeof *slot) == 0) return D3D_OK;
+    if (SameRows<4>(*slot, *pMatrix)) return D3D_OK;
     if (draws) stateChanged_ = true;
     *slot = *pMatrix;
     return D3D_OK;
@@ -281,6 +351,7 @@ HRESULT Device::SetFVF(DWORD FVF) {
     if (FVF != 0 && !layout.valid) return D3DERR_INVALIDCALL;
     fvf_ = FVF;
     layout_ = layout;
+    fewReady_ = layout_.native && !capture_;
     return D3D_OK;
 }
 

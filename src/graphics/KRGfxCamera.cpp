@@ -90,8 +90,15 @@ KR_API float KRGfxGetWinMinY(void) { return gKRWinMinY; }
 KR_API float KRGfxGetWinMaxY(void) { return gKRWinMaxY; }
 
 KR_API void KRGfxSetPosition(float x, float y) {
-    D3DXMATRIX world;
-    D3DXMatrixTranslation(&world, x, y, 0.0f);
+    // D3DXMatrixTranslation (x, y, 0), kept between calls: games set a
+    // position for every sprite, and only the translation changes.
+    static D3DXMATRIX world = [] {
+        D3DXMATRIX m;
+        D3DXMatrixTranslation(&m, 0.0f, 0.0f, 0.0f);
+        return m;
+    }();
+    world._41 = x;
+    world._42 = y;
     gKRD3DDevice->SetTransform(D3DTS_WORLD, &world);
 }
 

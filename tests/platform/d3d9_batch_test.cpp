@@ -4,6 +4,7 @@
 // not with whatever was set after it.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <string.h>
 
 #include <algorithm>
@@ -157,6 +158,83 @@ TEST_F(D3D9Batch, EachBatchLandsWithTheStateItWasRecordedUnder) {
         }
     }
     texture->Release();
+}
+
+// A projective world cannot be folded into the vertices, so it stays in
+// the batch's state: a draw under another one is a batch of its own, and
+// each lands where its own world puts it. (With w = s a pixel p moves to
+// p / s + (1 - 1 / s) x the centre.)
+TEST_F(D3D9Batch, DrawsUnderTwoProjectiveWorldsEachKeepTheirOwn) {
+    D3DMATRIX half = Identity(), quarter = Identity();
+    half._44 = 2.0f;
+    quarter._44 = 4.0f;
+    PlainStates();
+    ClearTo(kBlack);
+    kr::testing::ResetGLDrawCalls(device_);
+    device_->SetTransform(D3DTS_WORLD, &half);
+    Quad(4, 4, 12, 12, kRed);  // to x 18..22, y 14..18
+    device_->SetTransform(D3DTS_WORLD, &quarter);
+    Quad(44, 4, 60, 12, kGreen);  // to x 35..39, y 19..21
+    const D3DMATRIX identity = Identity();
+    device_->SetTransform(D3DTS_WORLD, &identity);
+    kr::testing::Image image = kr::testing::ReadBackBuffer(device_);
+    EXPECT_EQ(kr::testing::GLDrawCalls(device_), 2u);
+    EXPECT_TRUE(SameColour(image.At(20, 16), kRed));
+    EXPECT_TRUE(SameColour(image.At(37, 20), kGreen));
+    // Where the green quad would be under the red one's world.
+    EXPECT_TRUE(SameColour(image.At(42, 16), kBlack));
+}
+
+// Small draws in the device's own layout take a short path into the batch
+// (captured draws do not): every primitive type and count, under no world,
+// a translation and a turn, must give the same pixels either way.
+TEST_F(D3D9Batch, SmallDrawsDrawAsTheGeneralPathDraws) {
+    D3DMATRIX none = Identity(), moved = Identity(), turned = Identity();
+    moved._41 = 0.125f, moved._42 = -0.0625f;
+    turned._11 = 0.8f, turned._12 = 0.6f, turned._21 = -0.6f, turned._22 = 0.8f;
+    turned._41 = 0.05f;
+    const D3DMATRIX* worlds[] = {&none, &moved, &turned};
+    const uint32_t colours[] = {kRed, kGreen, kBlue, 0xFFFFFF00, 0xFF00FFFF};
+    // Up to 8 vertices around the middle, each of its own colour.
+    std::vector<Vtx> vertices;
+    for (int i = 0; i < 8; ++i) {
+        const float angle = 0.9f * (float)i;
+        vertices.push_back(Px(32 + 20 * cosf(angle) * (1 - 0.08f * i),
+                              24 + 16 * sinf(angle) * (1 - 0.08f * i),
+                              colours[i % 5], 0.5f));
+    }
+    PlainStates();
+    int compared = 0;
+    for (int w = 0; w < 3; ++w)
+        for (int type = D3DPT_POINTLIST; type <= D3DPT_TRIANGLEFAN; ++type)
+            for (UINT count = 1; count <= 6; ++count) {
+                const D3DPRIMITIVETYPE t = (D3DPRIMITIVETYPE)type;
+                const UINT n = t == D3DPT_POINTLIST       ? count
+                               : t == D3DPT_LINELIST      ? 2 * count
+                               : t == D3DPT_LINESTRIP     ? count + 1
+                               : t == D3DPT_TRIANGLELIST ? 3 * count
+                                                          : count + 2;
+                if (n > vertices.size()) continue;
+                device_->SetTransform(D3DTS_WORLD, worlds[w]);
+                kr::testing::Image image[2];
+                for (int general = 0; general < 2; ++general) {
+                    ClearTo(kBlack);
+                    kr::testing::CaptureDraws(general == 1, device_);
+                    ASSERT_EQ(device_->DrawPrimitiveUP(t, count, vertices.data(),
+                                                       sizeof(Vtx)),
+                              D3D_OK);
+                    image[general] = kr::testing::ReadBackBuffer(device_);
+                    kr::testing::CaptureDraws(false, device_);
+                }
+                int differ = 0;
+                for (size_t i = 0; i < image[0].pixels.size(); ++i)
+                    differ += image[0].pixels[i] != image[1].pixels[i];
+                EXPECT_EQ(differ, 0) << "type " << type << " count " << count
+                                     << " world " << w;
+                ++compared;
+            }
+    EXPECT_EQ(compared, 3 * (6 + 4 + 6 + 2 + 6 + 6));
+    device_->SetTransform(D3DTS_WORLD, &none);
 }
 
 // The same, without a readback in between: a draw under a new state sends

@@ -1,0 +1,68 @@
+/*
+ * prim/prim.cpp - the quads of prim.h (a fixed pseudo-random sequence),
+ * the thread clock and the scenes' registration.
+ */
+#include "prim.h"
+
+#include <time.h>
+
+#include <string>
+
+namespace prim {
+namespace {
+
+uint32_t sSeed = 2024;
+
+uint32_t Next() {
+    sSeed = sSeed * 1664525u + 1013904223u;
+    return sSeed >> 8;
+}
+
+float Random(float lo, float hi) {
+    return lo + (hi - lo) * (float)Next() / 16777216.0f;
+}
+
+Quads Build() {
+    Quads q;
+    for (int i = 0; i < kQuads; ++i) {
+        const float x = Random(-79, 79), y = Random(-59, 59);
+        q.x.push_back(x);
+        q.y.push_back(y);
+        q.px.push_back(PixelX(x));
+        q.py.push_back(PixelY(y));
+        q.colour.push_back(0xFF000000u | Next());
+    }
+    for (int t = 0; t < kTextureSide * kTextureSide; ++t)
+        q.texels.push_back(0xFF000000u | Next());
+    return q;
+}
+
+}  // namespace
+
+const Quads& TheQuads() {
+    static const Quads quads = Build();
+    return quads;
+}
+
+double ThreadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+bool RegisterScenes(const char* program, SceneRun quad, SceneRun positioned,
+                    SceneRun textured) {
+    const struct {
+        const char* scene;
+        SceneRun run;
+    } scenes[] = {{"Quad", quad}, {"Positioned", positioned}, {"Textured", textured}};
+    for (const auto& s : scenes) {
+        const std::string name = std::string("Prim_") + s.scene + "/" + program;
+        benchmark::RegisterBenchmark(name.c_str(), s.run)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return true;
+}
+
+}  // namespace prim
