@@ -206,7 +206,7 @@ TEST_F(D3D9Batch, SmallDrawsDrawAsTheGeneralPathDraws) {
     PlainStates();
     int compared = 0;
     for (int w = 0; w < 3; ++w)
-        for (int type = D3DPT_POINTLIST; type <= D3DPT_TRIANGLEFAN; ++type)
+        for (int type = (int)D3DPT_POINTLIST; type <= (int)D3DPT_TRIANGLEFAN; ++type)
             for (UINT count = 1; count <= 6; ++count) {
                 const D3DPRIMITIVETYPE t = (D3DPRIMITIVETYPE)type;
                 const UINT n = t == D3DPT_POINTLIST       ? count
