@@ -11,6 +11,7 @@
 
 #include "KRGraphics.h"
 #include "KRMtx33.h"
+#include "common/KRDiag.h"
 #include "graphics/KRGraphicsState.h"
 #include "system/KRSystemState.h"
 
@@ -42,6 +43,9 @@ void CameraChanged() {
 namespace kr::gfx {
 
 void ApplyCameraView() {
+    // Before start-up (or after shut-down) the camera is only stored:
+    // KRGfxInit gives the device the view of the camera as it stands.
+    if (!gKRD3DDevice) return;
     const D3DXVECTOR3 eye = {sCamPosX, sCamPosY, sCamZoom};
     const D3DXVECTOR3 at = {sCamPosX, sCamPosY, 0.0f};
     const D3DXVECTOR3 up = {0.0f, 1.0f, 0.0f};
@@ -90,6 +94,7 @@ KR_API float KRGfxGetWinMinY(void) { return gKRWinMinY; }
 KR_API float KRGfxGetWinMaxY(void) { return gKRWinMaxY; }
 
 KR_API void KRGfxSetPosition(float x, float y) {
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxSetPosition");
     // D3DXMatrixTranslation (x, y, 0), kept between calls: games set a
     // position for every sprite, and only the translation changes.
     static D3DXMATRIX world = [] {
@@ -103,6 +108,7 @@ KR_API void KRGfxSetPosition(float x, float y) {
 }
 
 KR_API void KRGfxSetTransform(const struct KRMtx33* pMtx) {
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxSetTransform");
     // KRMtx33 acts on columns, the device on rows: the 2D block is
     // transposed and the translation column becomes the fourth row.
     const float (*m)[3] = pMtx->m;

@@ -45,6 +45,7 @@ uint32_t Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; 
 extern "C" {
 
 KR_API void KRGfxPoint(float x, float y, float z, uint32_t colour) {
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxPoint");
     Put(0, x, y, z, colour);
     UseVertexFormat();
     Draw(D3DPT_POINTLIST, 1);
@@ -52,6 +53,7 @@ KR_API void KRGfxPoint(float x, float y, float z, uint32_t colour) {
 
 KR_API void KRGfxLine(float x0, float y0, float z0, uint32_t c0,
                       float x1, float y1, float z1, uint32_t c1) {
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxLine");
     Put(0, x0, y0, z0, c0);
     Put(1, x1, y1, z1, c1);
     UseVertexFormat();
@@ -61,6 +63,7 @@ KR_API void KRGfxLine(float x0, float y0, float z0, uint32_t c0,
 KR_API void KRGfxTri(float x0, float y0, float z0, uint32_t c0,
                      float x1, float y1, float z1, uint32_t c1,
                      float x2, float y2, float z2, uint32_t c2) {
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxTri");
     Put(0, x0, y0, z0, c0);
     Put(1, x1, y1, z1, c1);
     Put(2, x2, y2, z2, c2);
@@ -72,6 +75,7 @@ KR_API void KRGfxQuad(float x0, float y0, float z0, uint32_t c0,
                       float x1, float y1, float z1, uint32_t c1,
                       float x2, float y2, float z2, uint32_t c2,
                       float x3, float y3, float z3, uint32_t c3) {
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxQuad");
     // A strip takes the corners zig-zag: 0, 1, 3, 2 gives the triangles
     // (0, 1, 3) and (1, 3, 2), which cover the quad 0-1-2-3.
     Put(0, x0, y0, z0, c0);
@@ -84,6 +88,7 @@ KR_API void KRGfxQuad(float x0, float y0, float z0, uint32_t c0,
 
 KR_API void KRGfxBox(float x, float y, float z, float sizeX, float sizeY,
                      float sizeZ, uint32_t colour0, uint32_t colour1) {
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxBox");
     const float hx = (float)((double)sizeX * 0.5);
     const float hy = (float)((double)sizeY * 0.5);
     const float hz = (float)((double)sizeZ * 0.5);
@@ -118,6 +123,7 @@ KR_API void KRGfxBox(float x, float y, float z, float sizeX, float sizeY,
 
 KR_API void KRGfxSphere(float x, float y, float z, float radius,
                         uint32_t colour0, uint32_t colour1, uint32_t slices) {
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxSphere");
     // Unsigned on purpose: a negative count passed in becomes the maximum.
     if (slices < SPHERE_SLICES_MIN) {
         slices = SPHERE_SLICES_MIN;
@@ -158,6 +164,7 @@ KR_API void KRGfxSphere(float x, float y, float z, float radius,
 }
 
 KR_API void KRGfxAxis(float size) {
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxAxis");
     KRGfxSphere(0.0f, 0.0f, 0.0f, size * 0.1f, 0xFF808080, 0xFFFFFFFF, 8);
     const float length = size * 0.8f;
     struct Arm {

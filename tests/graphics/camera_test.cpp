@@ -85,6 +85,20 @@ TEST(GfxVisibleArea, HalfWidthFollowsTheWindowsAspect) {
     });
 }
 
+TEST(GfxCamera, SetBeforeStartUpIsKeptAndGivenToTheDevice) {
+    // Without a device the camera is only stored (and the visible area
+    // follows it); start-up then views the world through it.
+    InFreshProcess([] {
+        KRGfxSetCamPosition(10.0f, 5.0f);
+        KRGfxSetCamZoom(30.0f);
+        kr::test::StartGraphics();
+        ExpectArea({-30.0f, 50.0f, -25.0f, 35.0f});
+        KRGfxSetPosition(10.0f, 5.0f);
+        Square(0xFFFF0000);
+        EXPECT_EQ(kr::test::Pixel(400, 300), 0xFFFF0000u);
+    });
+}
+
 TEST(GfxCamera, SetsTheViewFromPositionAndZoom) {
     InFreshProcess([] {
         kr::test::StartGraphics();
