@@ -10,12 +10,7 @@ if(KRONDEL_EXAMPLES)
   # The windowed ones, without a display (the host's offscreen driver),
   # each in a folder of its own for what it writes. The exit status counts
   # as well as the summary: a leak report or a crash at exit fails.
-  set(kr_example_checks
-      "textures|saved and loaded from textures_check.png: yes"
-      "text|text: 120 frames, 960 strings printed"
-      "camera|camera inside the visible area: yes"
-      "collision|all balls inside: yes"
-      "keys|checks agree: yes")
+  include(${CMAKE_CURRENT_SOURCE_DIR}/support/example_checks.cmake)
   foreach(check ${kr_example_checks})
     string(REPLACE "|" ";" check "${check}")
     list(GET check 0 name)

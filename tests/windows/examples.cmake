@@ -10,12 +10,7 @@ if(KRONDEL_EXAMPLES)
   add_test(NAME windows.examples.window COMMAND window --frames 60)
   set_tests_properties(windows.examples.window PROPERTIES TIMEOUT 60)
   # The small examples of each family, with the summary they end with.
-  set(kr_example_checks
-      "textures|saved and loaded from textures_check.png: yes"
-      "text|text: 120 frames, 960 strings printed"
-      "camera|camera inside the visible area: yes"
-      "collision|all balls inside: yes"
-      "keys|checks agree: yes")
+  include(${CMAKE_CURRENT_SOURCE_DIR}/support/example_checks.cmake)
   foreach(check ${kr_example_checks})
     string(REPLACE "|" ";" check "${check}")
     list(GET check 0 name)
