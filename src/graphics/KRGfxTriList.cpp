@@ -94,10 +94,8 @@ KR_API KRGfxTriList* KRGfxTriEnd(void) {
 }
 
 KR_API void KRGfxTriDraw(KRGfxTriList* pTriList) {
-    // The device first: without one the report names the call whatever
-    // list it was given.
-    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxTriDraw");
     KR_ASSERT_PARM_TEXT(pTriList, "pTriList");
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxTriDraw");
     gKRD3DDevice->SetStreamSource(0, pTriList->pVtxBuf, 0,
                                   sizeof(KRGfxVertex));
     gKRD3DDevice->SetFVF(kr::gfx::KR_GFX_FVF);

@@ -204,11 +204,11 @@ KR_API int32_t KRGfxInit(void) {
     }
 
     D3DPRESENT_PARAMETERS pp = PresentParameters();
-    HRESULT created;
-    if (FAILED(created = gKRD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
-                                    gKRWinHandle,
-                                    D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE, &pp,
-                                    &gKRD3DDevice))) {
+    const HRESULT created = gKRD3D->CreateDevice(
+        D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, gKRWinHandle,
+        D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE, &pp,
+        &gKRD3DDevice);
+    if (FAILED(created)) {
         // A refusing device may have written anything there.
         gKRD3DDevice = nullptr;
         kr::report::Failure("KRGfxInit: CreateDevice (%u x %u): %s",

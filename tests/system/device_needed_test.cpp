@@ -56,7 +56,6 @@ const Call kCalls[] = {
          KRGfxTriEnd();
      }},
     {"KRGfxTriDraw", "gKRD3DDevice", [] { KRGfxTriDraw(sList); }},
-    {"KRGfxTriDraw", "gKRD3DDevice", [] { KRGfxTriDraw(nullptr); }},
     {"KRGfxSetBlendMode", "gKRD3DDevice",
      [] { KRGfxSetBlendMode(KR_GFX_BM_ADD); }},
     {"KRGfxSetTextureMode", "gKRD3DDevice",
