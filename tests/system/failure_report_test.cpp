@@ -3,8 +3,6 @@
 // standard error stays empty and standard output is the same, byte for byte.
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -13,61 +11,14 @@
 #include "KRGraphics.h"
 #include "KRSystem.h"
 #include "fault/fault.h"
-#include "report/report.h"
-#include "support/child.h"
+#include "support/report_child.h"
 
 using kr::fault::Op;
-using kr::test::ChildResult;
-using kr::test::RunInChild;
+using kr::test::ReportLines;
+using kr::test::ReportOutput;
+using kr::test::RunWithReports;
 
 namespace {
-
-constexpr char kErrMark[] = "\n--- standard error ---\n";
-
-struct Output {
-    int exitCode = -1;
-    std::string out;  // standard output
-    std::string err;  // standard error
-};
-
-// Runs body in a child with KRONDEL_DEBUG as given (null: unset) and its
-// standard error in a file, appended to standard output behind a mark.
-Output RunWith(const char* setting, void (*body)()) {
-    ChildResult r = RunInChild([&] {
-        if (setting)
-            setenv("KRONDEL_DEBUG", setting, 1);
-        else
-            unsetenv("KRONDEL_DEBUG");
-        kr::report::Reload();
-        FILE* err = tmpfile();
-        if (err == nullptr || dup2(fileno(err), 2) < 0) _exit(4);
-        body();
-        fflush(stdout);
-        fflush(stderr);
-        rewind(err);
-        printf("%s", kErrMark);
-        int ch;
-        while ((ch = fgetc(err)) != EOF) putchar(ch);
-    });
-    Output o;
-    EXPECT_TRUE(r.exited) << "signal " << r.signal << "\n" << r.out;
-    o.exitCode = r.exitCode;
-    const size_t mark = r.out.rfind(kErrMark);
-    if (mark == std::string::npos) {
-        ADD_FAILURE() << "no mark in the child's output:\n" << r.out;
-        o.out = r.out;
-        return o;
-    }
-    o.out = r.out.substr(0, mark);
-    o.err = r.out.substr(mark + sizeof kErrMark - 1);
-    return o;
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "Krondel: " + line + "\n";
-    return text;
-}
 
 LRESULT CALLBACK RefuseCreate(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_CREATE) return -1;
@@ -354,14 +305,14 @@ void CheckCases(const Case* cases, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        const Output on = RunWith("1", c.body);
+        const ReportOutput on = RunWithReports("1", c.body);
         EXPECT_EQ(on.exitCode, 0) << on.out;
-        EXPECT_EQ(on.err, Lines(c.lines));
+        EXPECT_EQ(on.err, ReportLines(c.lines));
         // Unset, or set to anything but 1: nothing on standard error and
         // the very same standard output.
         for (const char* setting : {(const char*)nullptr, "0", ""}) {
             SCOPED_TRACE(setting ? setting : "unset");
-            const Output off = RunWith(setting, c.body);
+            const ReportOutput off = RunWithReports(setting, c.body);
             EXPECT_EQ(off.exitCode, 0) << off.out;
             EXPECT_EQ(off.err, "");
             EXPECT_EQ(off.out, on.out);

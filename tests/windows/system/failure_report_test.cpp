@@ -5,64 +5,23 @@
 // report on standard output and exit code 1.
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <stdlib.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "KRGraphics.h"
 #include "KRSystem.h"
-#include "report/report.h"
-#include "support/child.h"
+#include "support/report_child.h"
 
 using kr::test::ChildResult;
 using kr::test::Contains;
 using kr::test::HasPrefix;
+using kr::test::ReportLines;
+using kr::test::ReportOutput;
 using kr::test::RunInChild;
+using kr::test::RunWithReports;
 
 namespace {
-
-constexpr char kErrFile[] = "failure_report_stderr.txt";
-constexpr char kErrMark[] = "\n--- standard error ---\n";
-
-struct Output {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs body in a child with KRONDEL_DEBUG as given ("" removes it) and its
-// standard error in a file, given back behind a mark on standard output.
-Output RunWith(const char* setting, void (*body)()) {
-    ChildResult r = RunInChild([&] {
-        _putenv_s("KRONDEL_DEBUG", setting);
-        kr::report::Reload();
-        if (!freopen(kErrFile, "w", stderr)) _exit(4);
-        body();
-        fflush(stdout);
-        fclose(stderr);
-        std::ifstream in(kErrFile, std::ios::binary);
-        std::stringstream err;
-        err << in.rdbuf();
-        printf("%s%s", kErrMark, err.str().c_str());
-    });
-    Output o;
-    EXPECT_TRUE(r.exited) << r.out;
-    o.exitCode = r.exitCode;
-    const size_t mark = r.out.rfind(kErrMark);
-    if (mark == std::string::npos) {
-        ADD_FAILURE() << "no mark in the child's output:\n" << r.out;
-        o.out = r.out;
-        return o;
-    }
-    o.out = r.out.substr(0, mark);
-    // Read as text in the parent: the child's "\r\n" came back as "\n",
-    // but the file was copied byte for byte.
-    for (char ch : r.out.substr(mark + sizeof kErrMark - 1))
-        if (ch != '\r') o.err += ch;
-    return o;
-}
 
 void Load(const char* path) {
     KRGfxTexture* texture = KRGfxTextureLoad(path);
@@ -88,20 +47,20 @@ void TexturesThatFail() {
 }  // namespace
 
 TEST(WindowsFailureReport, TexturesThatFailNameThePathAndTheReason) {
-    const Output on = RunWith("1", TexturesThatFail);
+    const ReportOutput on = RunWithReports("1", TexturesThatFail);
     EXPECT_EQ(on.exitCode, 0) << on.out;
     EXPECT_EQ(on.err,
-              "Krondel: D3DXCreateTextureFromFileA: \"no-such-file.png\": "
-              "not found\n"
-              "Krondel: D3DXCreateTextureFromFileA: \"corrupt.png\": "
-              "corrupt PNG\n"
-              "Krondel: D3DXCreateTextureFromFileA: \".\": "
-              "not a regular file\n"
-              "Krondel: D3DXSaveTextureToFileA: \"no-such-folder\\shot.png\": "
-              "not found\n");
+              ReportLines({"D3DXCreateTextureFromFileA: \"no-such-file.png\": "
+                           "not found",
+                           "D3DXCreateTextureFromFileA: \"corrupt.png\": "
+                           "corrupt PNG",
+                           "D3DXCreateTextureFromFileA: \".\": "
+                           "not a regular file",
+                           "D3DXSaveTextureToFileA: "
+                           "\"no-such-folder\\shot.png\": not found"}));
     for (const char* setting : {"", "0"}) {
         SCOPED_TRACE(*setting ? setting : "unset");
-        const Output off = RunWith(setting, TexturesThatFail);
+        const ReportOutput off = RunWithReports(setting, TexturesThatFail);
         EXPECT_EQ(off.exitCode, 0) << off.out;
         EXPECT_EQ(off.err, "");
         EXPECT_EQ(off.out, on.out);
