@@ -21,7 +21,8 @@ function(kr_stand_ins)
   cmake_parse_arguments(S "" "HOST" "HOST_DEPS" ${ARGN})
   set(internal PRIVATE_DEPS kr_platform_headers)
   kr_area(kr_fault   DIRS platform/fault ${internal})
-  kr_area(kr_host    DIRS platform/host platform/host/${S_HOST} DEPS kr_fault
+  kr_area(kr_host    DIRS platform/host platform/host/${S_HOST}
+                     DEPS kr_fault kr_report
                      PRIVATE_DEPS kr_platform_headers ${S_HOST_DEPS})
   kr_area(kr_win32   DIRS platform/win32   DEPS kr_host ${internal})
   kr_area(kr_d3d9    DIRS platform/d3d9    DEPS kr_win32 kr_host ${CMAKE_DL_LIBS}

@@ -48,6 +48,6 @@ target_include_directories(kr_platform_headers INTERFACE
 # Fault injection, for the tests of D3DX on Windows; a game never arms it.
 kr_area(kr_fault DIRS platform/fault PRIVATE_DEPS kr_platform_headers)
 kr_area(kr_d3dx9 DIRS platform/d3dx9 EXCLUDE "/file_posix\\.cpp$"
-        DEPS kr_d3d9
+        DEPS kr_d3d9 kr_report
         PRIVATE_DEPS kr_platform_headers kr_fault kr_windows_spng kr_windows_jpeg)
 target_link_libraries(krondel_internal INTERFACE kr_fault kr_platform_headers)

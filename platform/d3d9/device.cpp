@@ -6,6 +6,8 @@
  *
  * Depends on: device.h, win32/win32_internal.h (the window behind a
  * handle), host/host.h (context, swap, drawable size), fault/fault.h.
+ * CreateDevice's refusals are reported (report/report.h) with their cause
+ * on this side; the host reports what it was refused itself.
  */
 #include "d3d9/device.h"
 
@@ -15,6 +17,7 @@
 #include <new>
 
 #include "fault/fault.h"
+#include "report/report.h"
 #include "win32/win32_internal.h"
 
 namespace kr::d3d9 {
@@ -72,21 +75,41 @@ HRESULT Device::Create(HWND window, D3DPRESENT_PARAMETERS* params,
                        Device** out) {
     *out = nullptr;
     host::Window* hostWindow = window ? win32::HostWindow(window) : nullptr;
-    if (!hostWindow) return D3DERR_INVALIDCALL;
+    if (!hostWindow) {
+        report::Failure("CreateDevice: the focus window is not a window");
+        return D3DERR_INVALIDCALL;
+    }
     BackBufferShape shape;
     const HRESULT checked = ShapeOf(hostWindow, *params, &shape);
-    if (checked < 0) return checked;
+    if (checked < 0) {
+        report::Failure("CreateDevice: presentation parameters refused "
+                        "(back-buffer format %u, depth format %u, interval "
+                        "0x%X)",
+                        (unsigned)params->BackBufferFormat,
+                        (unsigned)params->AutoDepthStencilFormat,
+                        (unsigned)params->PresentationInterval);
+        return checked;
+    }
     const UINT width = shape.width, height = shape.height;
 
     host::GLContext* context = host::CreateGLContext(hostWindow);
-    if (!context) return D3DERR_NOTAVAILABLE;
+    if (!context) {
+        report::Failure("CreateDevice: no OpenGL 3.3 core context for the "
+                        "window");
+        return D3DERR_NOTAVAILABLE;
+    }
     if (!host::MakeCurrent(hostWindow, context) || !LoadGL()) {
+        report::Failure("CreateDevice: the OpenGL context could not be made "
+                        "current or its functions loaded");
         host::DestroyGLContext(context);
         return D3DERR_NOTAVAILABLE;
     }
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSide);
     if (width > (UINT)maxSide || height > (UINT)maxSide) {
+        report::Failure("CreateDevice: a %u x %u back buffer is larger than "
+                        "the driver allows (%d)",
+                        width, height, (int)maxSide);
         host::DestroyGLContext(context);
         return D3DERR_INVALIDCALL;
     }
@@ -99,6 +122,8 @@ HRESULT Device::Create(HWND window, D3DPRESENT_PARAMETERS* params,
         return E_OUTOFMEMORY;
     }
     if (!device->InitGL()) {
+        report::Failure("CreateDevice: the OpenGL back buffer or shaders "
+                        "could not be set up");
         delete device;
         return D3DERR_NOTAVAILABLE;
     }

@@ -24,6 +24,9 @@
  * regular file is refused untouched. On any failure the temporary file is
  * removed.
  *
+ * A refusal of the system's gives its errno in words (report/report.h),
+ * taken right after the call that failed.
+ *
  * Knows nothing of image formats (image.cpp) or textures.
  */
 #include <errno.h>
@@ -38,9 +41,16 @@
 
 #include "d3dx9/file_names.h"
 #include "d3dx9/image.h"
+#include "report/report.h"
 
 namespace kr::image {
 namespace {
+
+// A failure the system gave: the status, and errno's cause when asked for.
+Status SystemFailure(Status status, const char** reason) {
+    if (reason) *reason = report::ErrnoReason(errno);
+    return status;
+}
 
 // A file descriptor closed when it goes out of scope.
 class Fd {
@@ -188,17 +198,19 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
-Status ReadFile(const char* path, std::vector<uint8_t>* bytes) {
+Status ReadFile(const char* path, std::vector<uint8_t>* bytes,
+                const char** reason) {
     bytes->clear();
     if (!path) return Status::kNotFound;
     // Look before opening: opening some devices has effects of its own.
     struct stat info;
-    if (stat(path, &info) != 0) return Status::kNotFound;
+    if (stat(path, &info) != 0) return SystemFailure(Status::kNotFound, reason);
     if (!S_ISREG(info.st_mode)) return Status::kNotRegularFile;
     // Without O_NONBLOCK a FIFO put in the file's place since would block.
     Fd file(open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) return Status::kNotFound;
-    if (fstat(file.get(), &info) != 0) return Status::kReadError;
+    if (file.get() < 0) return SystemFailure(Status::kNotFound, reason);
+    if (fstat(file.get(), &info) != 0)
+        return SystemFailure(Status::kReadError, reason);
     if (!S_ISREG(info.st_mode)) return Status::kNotRegularFile;
     if ((uint64_t)info.st_size > kMaxFileBytes) return Status::kFileTooLarge;
 
@@ -210,9 +222,10 @@ Status ReadFile(const char* path, std::vector<uint8_t>* bytes) {
         ssize_t n = read(file.get(), bytes->data() + got, bytes->size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            const Status failed = SystemFailure(Status::kReadError, reason);
             bytes->clear();
             bytes->shrink_to_fit();
-            return Status::kReadError;
+            return failed;
         }
         if (n == 0) break;
         got += (size_t)n;
@@ -221,20 +234,27 @@ Status ReadFile(const char* path, std::vector<uint8_t>* bytes) {
     return Status::kOk;
 }
 
-Status WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
-    if (!path || !*path) return Status::kWriteError;
+Status WriteFile(const char* path, const std::vector<uint8_t>& bytes,
+                 const char** reason) {
+    if (!path || !*path) {
+        errno = ENOENT;
+        return SystemFailure(Status::kWriteError, reason);
+    }
     std::string target;
-    if (!ResolveTarget(path, &target)) return Status::kWriteError;
+    if (!ResolveTarget(path, &target))
+        return SystemFailure(Status::kWriteError, reason);
     struct stat existing;
     bool replacing = stat(target.c_str(), &existing) == 0;
-    if (!replacing && errno != ENOENT) return Status::kWriteError;
+    if (!replacing && errno != ENOENT)
+        return SystemFailure(Status::kWriteError, reason);
     if (replacing && !S_ISREG(existing.st_mode))
         return Status::kNotRegularFile;
     // Whether a write in place would be allowed; kept for writing there.
     Fd inPlace(replacing ? open(target.c_str(), O_WRONLY | O_NONBLOCK |
                                                     O_CLOEXEC | O_NOCTTY)
                          : -1);
-    if (replacing && inPlace.get() < 0) return Status::kWriteError;
+    if (replacing && inPlace.get() < 0)
+        return SystemFailure(Status::kWriteError, reason);
     if (replacing && (fstat(inPlace.get(), &existing) != 0 ||
                       !S_ISREG(existing.st_mode)))
         return Status::kNotRegularFile;
@@ -245,10 +265,10 @@ Status WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
                      TemporaryNameFor(target.substr(BaseNameStart(target, false)));
     if (!CreateTemporary(directory, &temporary)) {
         if (!replacing || (errno != EACCES && errno != EPERM))
-            return Status::kWriteError;
+            return SystemFailure(Status::kWriteError, reason);
         return WriteInPlace(inPlace.get(), bytes) && inPlace.Close()
                    ? Status::kOk
-                   : Status::kWriteError;
+                   : SystemFailure(Status::kWriteError, reason);
     }
     Fd file(temporary.fd);
     if (replacing && !TakeOverPermissions(file.get(), existing)) {
@@ -257,7 +277,7 @@ Status WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
         if (temporary.named) unlink(temporary.path.c_str());
         return WriteInPlace(inPlace.get(), bytes) && inPlace.Close()
                    ? Status::kOk
-                   : Status::kWriteError;
+                   : SystemFailure(Status::kWriteError, reason);
     }
     bool ok = WriteAll(file.get(), bytes.data(), bytes.size());
     ok = ok && fsync(file.get()) == 0;
@@ -269,7 +289,7 @@ Status WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
         int saved = errno;
         if (linked) unlink(temporary.path.c_str());
         errno = saved;
-        return Status::kWriteError;
+        return SystemFailure(Status::kWriteError, reason);
     }
     SyncDirectory(directory);
     return Status::kOk;

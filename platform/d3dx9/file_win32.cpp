@@ -20,8 +20,13 @@
  * something else than a file on disk is refused untouched. On any failure
  * the temporary file is removed.
  *
+ * A refusal of the system's gives GetLastError in the words file_posix.cpp
+ * takes from errno, taken right after the call that failed.
+ *
  * Knows nothing of image formats (image.cpp) or textures.
  */
+#include <stdio.h>
+
 #include <string>
 
 #include "d3dx9/file_names.h"
@@ -53,6 +58,50 @@ private:
     HANDLE handle_;
 };
 
+// The last error in the words errno's causes have on POSIX.
+const char* LastErrorReason() {
+    const DWORD error = GetLastError();
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH:
+            return "not found";
+        case ERROR_ACCESS_DENIED:
+            return "permission denied";
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return "in use by another program";
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return "no space left";
+        case ERROR_WRITE_PROTECT:
+            return "read-only file system";
+        case ERROR_FILENAME_EXCED_RANGE:
+            return "name too long";
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return "too many open files";
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return "out of memory";
+    }
+    static char text[32];
+    snprintf(text, sizeof text, "error %lu", (unsigned long)error);
+    return text;
+}
+
+// A failure the system gave: the status, and its cause when asked for.
+Status SystemFailure(Status status, const char** reason) {
+    if (reason) *reason = LastErrorReason();
+    return status;
+}
+
+// A failure with a cause of its own.
+Status Failure(Status status, const char* cause, const char** reason) {
+    if (reason) *reason = cause;
+    return status;
+}
+
 constexpr DWORD kShareAll =
     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -82,19 +131,22 @@ bool WriteInPlace(HANDLE handle, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-Status ReadFile(const char* path, std::vector<uint8_t>* bytes) {
+Status ReadFile(const char* path, std::vector<uint8_t>* bytes,
+                const char** reason) {
     bytes->clear();
-    if (!path || !*path) return Status::kNotFound;
+    if (!path || !*path) return Failure(Status::kNotFound, "not found", reason);
     // Look before opening: opening a device has effects of its own.
     DWORD attributes = GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES) return Status::kNotFound;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return SystemFailure(Status::kNotFound, reason);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Status::kNotRegularFile;
     Handle file(CreateFileA(path, GENERIC_READ, kShareAll, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return Status::kNotFound;
+    if (!file.valid()) return SystemFailure(Status::kNotFound, reason);
     if (!OnDisk(file.get())) return Status::kNotRegularFile;
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size)) return Status::kReadError;
+    if (!GetFileSizeEx(file.get(), &size))
+        return SystemFailure(Status::kReadError, reason);
     if ((uint64_t)size.QuadPart > kMaxFileBytes) return Status::kFileTooLarge;
 
     // The size read is the size seen: a file that grows meanwhile is cut
@@ -105,9 +157,10 @@ Status ReadFile(const char* path, std::vector<uint8_t>* bytes) {
         DWORD n = 0;
         if (!::ReadFile(file.get(), bytes->data() + got,
                         (DWORD)(bytes->size() - got), &n, nullptr)) {
+            const Status failed = SystemFailure(Status::kReadError, reason);
             bytes->clear();
             bytes->shrink_to_fit();
-            return Status::kReadError;
+            return failed;
         }
         if (n == 0) break;
         got += n;
@@ -116,23 +169,26 @@ Status ReadFile(const char* path, std::vector<uint8_t>* bytes) {
     return Status::kOk;
 }
 
-Status WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
-    if (!path || !*path) return Status::kWriteError;
+Status WriteFile(const char* path, const std::vector<uint8_t>& bytes,
+                 const char** reason) {
+    if (!path || !*path)
+        return Failure(Status::kWriteError, "not found", reason);
     const std::string target = path;
     DWORD attributes = GetFileAttributesA(path);
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
     if (!replacing && GetLastError() != ERROR_FILE_NOT_FOUND)
-        return Status::kWriteError;
+        return SystemFailure(Status::kWriteError, reason);
     if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Status::kNotRegularFile;
     if (replacing && (attributes & FILE_ATTRIBUTE_READONLY))
-        return Status::kWriteError;
+        return Failure(Status::kWriteError, "permission denied", reason);
     // Whether a write in place would be allowed; kept for writing there.
     Handle inPlace(replacing ? CreateFileA(path, GENERIC_WRITE, kShareAll,
                                            nullptr, OPEN_EXISTING,
                                            FILE_ATTRIBUTE_NORMAL, nullptr)
                              : INVALID_HANDLE_VALUE);
-    if (replacing && !inPlace.valid()) return Status::kWriteError;
+    if (replacing && !inPlace.valid())
+        return SystemFailure(Status::kWriteError, reason);
     if (replacing && !OnDisk(inPlace.get())) return Status::kNotRegularFile;
 
     const size_t base = BaseNameStart(target, true);
@@ -142,13 +198,15 @@ Status WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
         if (!replacing || GetLastError() != ERROR_ACCESS_DENIED)
-            return Status::kWriteError;
+            return SystemFailure(Status::kWriteError, reason);
         return WriteInPlace(inPlace.get(), bytes) && inPlace.Close()
                    ? Status::kOk
-                   : Status::kWriteError;
+                   : SystemFailure(Status::kWriteError, reason);
     }
     bool ok = WriteAll(file.get(), bytes.data(), bytes.size());
     ok = ok && FlushFileBuffers(file.get());
+    // Closing must not hide why writing failed.
+    const DWORD writeError = ok ? 0 : GetLastError();
     ok = file.Close() && ok;
     // The target must not be held open while it is replaced.
     if (replacing) inPlace.Close();
@@ -160,8 +218,10 @@ Status WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
     else if (ok)
         ok = MoveFileExA(temporary.c_str(), path, MOVEFILE_WRITE_THROUGH);
     if (!ok) {
+        if (writeError) SetLastError(writeError);
+        const Status failed = SystemFailure(Status::kWriteError, reason);
         DeleteFileA(temporary.c_str());
-        return Status::kWriteError;
+        return failed;
     }
     return Status::kOk;
 }

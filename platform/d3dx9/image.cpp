@@ -125,6 +125,8 @@ const char* StatusName(Status status) {
             return "write error";
         case Status::kNotRegularFile:
             return "not a regular file";
+        case Status::kUnsupportedCompression:
+            return "unsupported compression";
     }
     return "?";
 }

@@ -12,7 +12,9 @@
  * (image_bmp.cpp), the same on every target. File access is the one part
  * that differs: file_posix.cpp or file_win32.cpp, chosen by the build.
  * Knows nothing of devices or textures: texture_file.cpp puts the texels
- * into a texture and takes them out again.
+ * into a texture and takes them out again, and reports why a file did not
+ * load or save. The decoders report nothing themselves (the fuzz target
+ * builds them alone).
  */
 #ifndef KR_PLATFORM_D3DX9_IMAGE_H
 #define KR_PLATFORM_D3DX9_IMAGE_H
@@ -45,6 +47,7 @@ enum class Status {
     kNoMemory,
     kWriteError,  // the output file could not be written
     kNotRegularFile,  // a folder, FIFO, device, ...: neither read nor replaced
+    kUnsupportedCompression,  // a BMP compression the decoder does not read
 };
 
 // Decoded texels, rows top first, no gaps between rows. Owns its memory.
@@ -84,8 +87,12 @@ Format Sniff(const void* data, size_t size);
 Status Decode(const void* data, size_t size, Image* out);
 
 // Reads a whole regular file; refuses anything else, and a file over
-// kMaxFileBytes, before reading a byte. Never blocks on a FIFO.
-Status ReadFile(const char* path, std::vector<uint8_t>* bytes);
+// kMaxFileBytes, before reading a byte. Never blocks on a FIFO. When the
+// system refused (kNotFound, kReadError) and reason is given, *reason
+// becomes the system's cause in words ("not found", "permission denied",
+// ...), a static text; otherwise it is left alone.
+Status ReadFile(const char* path, std::vector<uint8_t>* bytes,
+                const char** reason = nullptr);
 // Replaces the file at path (through symlinks on POSIX) by bytes,
 // atomically: a temporary file beside it, under the one name the target
 // has for that (file_names.h), is synced and renamed over it, so a crash
@@ -94,8 +101,11 @@ Status ReadFile(const char* path, std::vector<uint8_t>* bytes);
 // untouched (kWriteError, kNotRegularFile); its mode, owner and group are
 // kept. Where the folder refuses new files, or a new file could not get
 // the target's owner, the target is written in place instead, which is
-// not atomic. On failure the file is as it was.
-Status WriteFile(const char* path, const std::vector<uint8_t>& bytes);
+// not atomic. On failure the file is as it was. A kWriteError sets
+// *reason, when given, as ReadFile does ("not found" for a missing
+// folder, "permission denied", "no space left", ...).
+Status WriteFile(const char* path, const std::vector<uint8_t>& bytes,
+                 const char** reason = nullptr);
 
 // Encodes 0xAARRGGBB texels as an 8-bit RGBA PNG. Rows are pitchBytes
 // apart (at least width x 4), top first. With opaque set the top byte is

@@ -10,15 +10,16 @@
  * or (negative height, uncompressed only) top first. Texels come out as
  * 0xAARRGGBB, rows top first.
  *
- * Refused as not being a valid pixel array: any other depth or compression
- * (embedded JPEG or PNG included), a pixel offset that points into the
- * headers, masks or palette (an offset of 0 among them), a palette index
- * past the palette's entries, masks that are not one run of bits, a file
- * cut short anywhere, and RLE codes that leave the image. Unmasked 16-bit
- * pixels are 5-5-5 with the top bit unused; plain 32-bit pixels keep their
- * fourth byte as alpha unless it is zero throughout (the byte is unused
- * there, and such images are opaque). Pixels an RLE image skips take
- * palette entry 0.
+ * Refused as unsupported: any other compression (embedded JPEG or PNG
+ * included). Refused as not being a valid pixel array: any other depth, a
+ * compression that does not fit the depth, a pixel offset that points
+ * into the headers, masks or palette (an offset of 0 among them), a
+ * palette index past the palette's entries, masks that are not one run of
+ * bits, a file cut short anywhere, and RLE codes that leave the image.
+ * Unmasked 16-bit pixels are 5-5-5 with the top bit unused; plain 32-bit
+ * pixels keep their fourth byte as alpha unless it is zero throughout (the
+ * byte is unused there, and such images are opaque). Pixels an RLE image
+ * skips take palette entry 0.
  *
  * Every size the header declares is checked against kMaxSide and the
  * file's length before anything is allocated, and every read stays inside
@@ -137,7 +138,9 @@ Status ReadHeader(const uint8_t* p, size_t size, Header* h) {
             h->masked = true;
         } else if (h->compression != kRgb && h->compression != kRle8 &&
                    h->compression != kRle4) {
-            return Status::kCorrupt;
+            // A well-formed header may name a compression this decoder
+            // does not read: the file is not damaged, only unreadable here.
+            return Status::kUnsupportedCompression;
         }
         // Run-length rows are stored bottom first only.
         if (h->topDown && h->compression != kRgb && !h->masked)

@@ -8,6 +8,8 @@
  * would on Windows, reads the immediate 256-byte state from the host after
  * pumping its events, and, while acquired, buffers every key change the
  * host reports. Every call a caller tests for failure asks kr::fault first.
+ * A caller's mistake that is refused is reported (report/report.h); the
+ * refusals kr::fault injects stand for the system's and are not.
  *
  * Depends on host/host.h (Pump, ReadKeys, WatchKeys), key_buffer.h and the
  * Win32 stand-in (IsWindow). Knows nothing of SDL; does not track focus (the
@@ -19,6 +21,7 @@
 #include "fault/fault.h"
 #include "host/host.h"
 #include "platform/dinput8.h"
+#include "report/report.h"
 
 extern "C" {
 
@@ -90,7 +93,11 @@ class Keyboard final : public IDirectInputDevice8A {
 
     HRESULT SetDataFormat(const DIDATAFORMAT* lpdf) override {
         if (fault::Hit(fault::Op::SetDataFormat)) return DIERR_GENERIC;
-        if (!lpdf || !IsKeyboardFormat(*lpdf)) return DIERR_INVALIDPARAM;
+        if (!lpdf || !IsKeyboardFormat(*lpdf)) {
+            report::Failure("SetDataFormat: the keyboard takes c_dfDIKeyboard "
+                            "only");
+            return DIERR_INVALIDPARAM;
+        }
         if (acquired_) return DIERR_ACQUIRED;
         formatSet_ = true;
         return DI_OK;
@@ -98,9 +105,18 @@ class Keyboard final : public IDirectInputDevice8A {
 
     HRESULT SetCooperativeLevel(HWND hwnd, DWORD dwFlags) override {
         if (fault::Hit(fault::Op::SetCooperativeLevel)) return DIERR_GENERIC;
-        if (!IsWindow(hwnd)) return DIERR_INVALIDPARAM;
+        if (!IsWindow(hwnd)) {
+            report::Failure("SetCooperativeLevel: %p is not a window",
+                            (void*)hwnd);
+            return DIERR_INVALIDPARAM;
+        }
         const HRESULT level = CheckCooperativeLevel(dwFlags);
-        if (level != DI_OK) return level;
+        if (level != DI_OK) {
+            report::Failure("SetCooperativeLevel: flags 0x%lX refused for a "
+                            "keyboard",
+                            (unsigned long)dwFlags);
+            return level;
+        }
         if (acquired_) return DIERR_ACQUIRED;
         return DI_OK;
     }
@@ -188,7 +204,11 @@ class DirectInput final : public IDirectInput8A {
         *device = nullptr;
         if (refused) return DIERR_OUTOFMEMORY;
         if (pUnkOuter) return DIERR_NOAGGREGATION;
-        if (rguid != GUID_SysKeyboard) return DIERR_DEVICENOTREG;
+        if (rguid != GUID_SysKeyboard) {
+            report::Failure("CreateDevice: only the system keyboard "
+                            "(GUID_SysKeyboard) is offered");
+            return DIERR_DEVICENOTREG;
+        }
         Keyboard* keyboard = new (std::nothrow) Keyboard;
         if (!keyboard) return DIERR_OUTOFMEMORY;
         *device = keyboard;
@@ -214,9 +234,17 @@ extern "C" KR_PLATFORM_API HRESULT DirectInput8Create(HINSTANCE hinst,
     // Any module will do, but there must be one (GetModuleHandleA(NULL)
     // for the program's own); a null instance is refused before the
     // version is looked at.
-    if (!hinst) return DIERR_INVALIDPARAM;
-    if (dwVersion < DIRECTINPUT_VERSION) return DIERR_OLDDIRECTINPUTVERSION;
-    if (dwVersion > DIRECTINPUT_VERSION) return DIERR_BETADIRECTINPUTVERSION;
+    if (!hinst) {
+        kr::report::Failure("DirectInput8Create: null instance");
+        return DIERR_INVALIDPARAM;
+    }
+    if (dwVersion != DIRECTINPUT_VERSION) {
+        kr::report::Failure("DirectInput8Create: version 0x%04lX, not 0x%04X",
+                            (unsigned long)dwVersion,
+                            (unsigned)DIRECTINPUT_VERSION);
+        return dwVersion < DIRECTINPUT_VERSION ? DIERR_OLDDIRECTINPUTVERSION
+                                               : DIERR_BETADIRECTINPUTVERSION;
+    }
     if (riidltf != IID_IDirectInput8A) return DIERR_NOINTERFACE;
     if (punkOuter) return DIERR_NOAGGREGATION;
     auto* object = new (std::nothrow) kr::dinput8::DirectInput;

@@ -6,20 +6,33 @@
  * writer (ours, on every target). Each KRGfxTexture record
  * holds the library's one reference to its texture; the game owns the
  * record, the library keeps no list of them.
- * Nothing here prints.
+ * Nothing here prints to standard output. A refusal is reported through
+ * report/report.h (silent unless the developer asks); why a file did not
+ * load or save, D3DX reports itself, with the path. A call that needs the
+ * device, made without one, ends the process with the library's report.
  */
 #include <stdlib.h>
 #include <string.h>
 
 #include "KRGraphics.h"
+#include "common/KRDiag.h"
 #include "graphics/KRGraphicsState.h"
+#include "report/report.h"
 
 extern "C" {
 
 KR_API KRGfxTexture* KRGfxTextureLoad(const char* path) {
-    if (!path) return nullptr;
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxTextureLoad");
+    if (!path) {
+        kr::report::Failure("KRGfxTextureLoad: null path");
+        return nullptr;
+    }
     const size_t length = strnlen(path, sizeof(KRGfxTexture::name));
-    if (length >= sizeof(KRGfxTexture::name)) return nullptr;
+    if (length >= sizeof(KRGfxTexture::name)) {
+        kr::report::Failure("KRGfxTextureLoad: path longer than %u bytes",
+                            (unsigned)sizeof(KRGfxTexture::name) - 1);
+        return nullptr;
+    }
 
     KRGfxTexture* texture =
         static_cast<KRGfxTexture*>(calloc(1, sizeof(KRGfxTexture)));
@@ -40,20 +53,32 @@ KR_API KRGfxTexture* KRGfxTextureLoad(const char* path) {
 KR_API KRGfxTexture* KRGfxTextureLoadFromMemory(const uint32_t* pixels,
                                                 uint32_t width,
                                                 uint32_t height) {
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxTextureLoadFromMemory");
+    // Refused like a texture the device will not make: there is nothing
+    // to copy from.
+    if (!pixels) {
+        kr::report::Failure("KRGfxTextureLoadFromMemory: null pixels");
+        return nullptr;
+    }
     KRGfxTexture* texture =
         static_cast<KRGfxTexture*>(calloc(1, sizeof(KRGfxTexture)));
     if (!texture) return nullptr;
     // Managed, so that it survives a lost device; a managed texture can be
     // locked as it is, and cannot be dynamic.
-    if (FAILED(gKRD3DDevice->CreateTexture(width, height, 1, 0,
-                                           D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                           &texture->pTex, nullptr)) ||
-        !texture->pTex) {
+    const HRESULT created = gKRD3DDevice->CreateTexture(
+        width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture->pTex,
+        nullptr);
+    if (FAILED(created) || !texture->pTex) {
+        kr::report::Failure("KRGfxTextureLoadFromMemory: CreateTexture "
+                            "(%u x %u): %s",
+                            (unsigned)width, (unsigned)height,
+                            kr::report::ResultName(created));
         free(texture);
         return nullptr;
     }
     D3DLOCKED_RECT locked;
     if (FAILED(texture->pTex->LockRect(0, &locked, nullptr, 0))) {
+        kr::report::Failure("KRGfxTextureLoadFromMemory: LockRect failed");
         texture->pTex->Release();
         free(texture);
         return nullptr;
@@ -69,11 +94,16 @@ KR_API KRGfxTexture* KRGfxTextureLoadFromMemory(const uint32_t* pixels,
 }
 
 KR_API void KRGfxTextureSet(KRGfxTexture* texture) {
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxTextureSet");
     gKRD3DDevice->SetTexture(0, texture ? texture->pTex : nullptr);
 }
 
 KR_API void KRGfxSaveTextureToFile(KRGfxTexture* texture, const char* path) {
-    if (!texture || !path) return;
+    if (!texture || !path) {
+        kr::report::Failure("KRGfxSaveTextureToFile: null %s",
+                            texture ? "path" : "texture");
+        return;
+    }
     D3DXSaveTextureToFileA(path, D3DXIFF_PNG, texture->pTex, nullptr);
 }
 

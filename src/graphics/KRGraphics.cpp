@@ -4,9 +4,10 @@
  *
  * Depends on the Direct3D 9 / D3DX stand-ins (platform/d3d9.h, d3dx9.h), the
  * window that KRSysInit created (KRSystemState.h), the camera
- * (KRGfxCamera.cpp) and the staging state (KRGfxTriList.cpp). It does not
- * check the device in the mode setters: a game calls them only while the
- * device exists.
+ * (KRGfxCamera.cpp) and the staging state (KRGfxTriList.cpp). A failing
+ * start-up step is reported through report/report.h (silent unless the
+ * developer asks); the mode setters, called without a device, end the
+ * process with the library's report instead of a crash.
  *
  * A lost device (Windows takes it away for the secure desktop, a display
  * mode change or a driver reset) is noticed when Present says so. Frames
@@ -21,6 +22,7 @@
 #include "KRGraphics.h"
 #include "common/KRDiag.h"
 #include "graphics/KRGraphicsState.h"
+#include "report/report.h"
 #include "system/KRSystemState.h"
 
 extern "C" {
@@ -196,15 +198,22 @@ extern "C" {
 KR_API int32_t KRGfxInit(void) {
     sDeviceLost = false;
     gKRD3D = Direct3DCreate9(D3D_SDK_VERSION);
-    if (!gKRD3D) return 0;
+    if (!gKRD3D) {
+        kr::report::Failure("KRGfxInit: Direct3DCreate9 returned null");
+        return 0;
+    }
 
     D3DPRESENT_PARAMETERS pp = PresentParameters();
-    if (FAILED(gKRD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
-                                    gKRWinHandle,
-                                    D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE, &pp,
-                                    &gKRD3DDevice))) {
+    const HRESULT created = gKRD3D->CreateDevice(
+        D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, gKRWinHandle,
+        D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE, &pp,
+        &gKRD3DDevice);
+    if (FAILED(created)) {
         // A refusing device may have written anything there.
         gKRD3DDevice = nullptr;
+        kr::report::Failure("KRGfxInit: CreateDevice (%u x %u): %s",
+                            pp.BackBufferWidth, pp.BackBufferHeight,
+                            kr::report::ResultName(created));
         return 0;
     }
 
@@ -228,8 +237,11 @@ KR_API int32_t KRGfxInit(void) {
     sTriFlag = 0;
 
     const D3DXFONT_DESCA desc = FontDescription();
-    if (FAILED(D3DXCreateFontIndirectA(gKRD3DDevice, &desc, &gKRFont))) {
+    const HRESULT font = D3DXCreateFontIndirectA(gKRD3DDevice, &desc, &gKRFont);
+    if (FAILED(font)) {
         gKRFont = nullptr;
+        kr::report::Failure("KRGfxInit: D3DXCreateFontIndirectA: %s",
+                            kr::report::ResultName(font));
         return 0;
     }
     return 1;
@@ -282,6 +294,7 @@ KR_API void KRGfxSetBlendMode(KRGfxBlendMode blendMode) {
     KR_ASSERT_PARM_TEXT(
         (KR_GFX_BM_NONE <= blendMode) && (blendMode < KR_GFX_BM_NUM),
         "(KR_GFX_BM_NONE <= blendMode) && (blendMode < KR_GFX_BM_NUM)");
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxSetBlendMode");
     sBlendMode = blendMode;
     switch (blendMode) {
         case KR_GFX_BM_NONE:
@@ -315,6 +328,7 @@ KR_API void KRGfxSetTextureMode(int32_t mode) {
         printf("Unsupported texture mode!\n");
         return;
     }
+    KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxSetTextureMode");
     gKRD3DDevice->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
     gKRD3DDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
     gKRD3DDevice->SetSamplerState(0, D3DSAMP_MIPFILTER, filter);

@@ -10,7 +10,8 @@
  * belong to a time when the keyboard read all keys up.
  *
  * Depends on DirectInput 8 (platform/dinput8.h) and on the start-up
- * module's instance, window and activation flag (KRSystemState.h). Does not
+ * module's instance, window and activation flag (KRSystemState.h); a
+ * refused start-up step is reported through report/report.h. Does not
  * acquire the device at start-up, and never samples on its own: the game
  * calls KRInputUpdate.
  */
@@ -18,6 +19,7 @@
 
 #include <string.h>
 
+#include "report/report.h"
 #include "system/KRSystemState.h"
 
 namespace {
@@ -48,6 +50,12 @@ void AddBufferedPresses(uint8_t sample[KEY_NUM]) {
         if (sKeyChanges[i].dwData & 0x80) sample[sKeyChanges[i].dwOfs & 0xFF] |= 0x80;
 }
 
+// A start-up step the platform refused: reported, and start-up fails.
+int32_t Refused(const char* call, HRESULT hr) {
+    kr::report::Failure("KRInputInit: %s: %s", call, kr::report::ResultName(hr));
+    return 0;
+}
+
 void DropBufferedChanges() {
     DWORD all = INFINITE;
     sKeyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), nullptr, &all, 0);
@@ -59,18 +67,19 @@ extern "C" {
 
 KR_API int32_t KRInputInit(void) {
     void* object = nullptr;
-    if (FAILED(DirectInput8Create(gKRAppInstance, DIRECTINPUT_VERSION,
-                                  IID_IDirectInput8A, &object, nullptr)))
-        return 0;
+    HRESULT hr = DirectInput8Create(gKRAppInstance, DIRECTINPUT_VERSION,
+                                    IID_IDirectInput8A, &object, nullptr);
+    if (FAILED(hr)) return Refused("DirectInput8Create", hr);
     sDirectInput = static_cast<IDirectInput8A*>(object);
-    if (FAILED(sDirectInput->CreateDevice(GUID_SysKeyboard, &sKeyboard, nullptr)))
-        return 0;
-    if (FAILED(sKeyboard->SetDataFormat(&c_dfDIKeyboard))) return 0;
+    hr = sDirectInput->CreateDevice(GUID_SysKeyboard, &sKeyboard, nullptr);
+    if (FAILED(hr)) return Refused("CreateDevice (keyboard)", hr);
+    hr = sKeyboard->SetDataFormat(&c_dfDIKeyboard);
+    if (FAILED(hr)) return Refused("SetDataFormat", hr);
     // Background: the module itself discards keys while the window is
     // inactive (gKRSysAppActive), so the device never has to be re-acquired.
-    if (FAILED(sKeyboard->SetCooperativeLevel(gKRWinHandle,
-                                              DISCL_NONEXCLUSIVE | DISCL_BACKGROUND)))
-        return 0;
+    hr = sKeyboard->SetCooperativeLevel(gKRWinHandle,
+                                        DISCL_NONEXCLUSIVE | DISCL_BACKGROUND);
+    if (FAILED(hr)) return Refused("SetCooperativeLevel", hr);
     // The buffer only adds short taps to what the immediate state shows, so
     // a device that refuses it still makes a working keyboard: the result
     // is ignored and start-up goes on.

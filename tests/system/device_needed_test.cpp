@@ -17,79 +17,127 @@ using kr::test::RunInChild;
 
 namespace {
 
-void DrawTriangleList() {
-    KRGfxTriStart();
+const std::string kBanner = "Krondel version: 1.04\n";
+const uint32_t kTexel = 0xFFFFFFFF;
+
+void StageTriangle() {
     KRGfxTriAdd(0, 0, 0xFFFFFFFF, 0, 0, 1, 0, 0xFFFFFFFF, 1, 0, 0, 1,
                 0xFFFFFFFF, 0, 1);
-    KRGfxTriList* list = KRGfxTriEnd();
-    if (list == nullptr) return;
-    printf("list\n");
-    KRSysExit();
-    KRGfxTriDraw(list);
+}
+
+// What a game may still hold when the device is gone: a list and a
+// texture made while it was there (before start-up, a record it made up).
+KRGfxTriList sBlankList = {};
+KRGfxTriList* sList = &sBlankList;
+KRGfxTexture sBlankTexture = {};
+KRGfxTexture* sTexture = &sBlankTexture;
+
+void MakeHeldObjects() {
+    KRGfxTriStart();
+    StageTriangle();
+    if (KRGfxTriList* list = KRGfxTriEnd()) sList = list;
+    if (KRGfxTexture* texture = KRGfxTextureLoadFromMemory(&kTexel, 1, 1))
+        sTexture = texture;
+}
+
+struct Call {
+    const char* name;  // as the report gives it
+    const char* expr;  // the reference checked
+    void (*call)();
+};
+
+// Every call that checks the device.
+const Call kCalls[] = {
+    {"KRGfxPrint", "gKRFont", [] { KRGfxPrint(10, 10, 0xFFFFFFFF, "hi"); }},
+    {"KRGfxTriEnd", "gKRD3DDevice",
+     [] {
+         KRGfxTriStart();
+         StageTriangle();
+         KRGfxTriEnd();
+     }},
+    {"KRGfxTriDraw", "gKRD3DDevice", [] { KRGfxTriDraw(sList); }},
+    {"KRGfxSetBlendMode", "gKRD3DDevice",
+     [] { KRGfxSetBlendMode(KR_GFX_BM_ADD); }},
+    {"KRGfxSetTextureMode", "gKRD3DDevice",
+     [] { KRGfxSetTextureMode(KR_GFX_TM_LINEAR); }},
+    {"KRGfxTextureLoad", "gKRD3DDevice",
+     [] { KRGfxTextureLoad("no-such-file.png"); }},
+    {"KRGfxTextureLoadFromMemory", "gKRD3DDevice",
+     [] { KRGfxTextureLoadFromMemory(&kTexel, 1, 1); }},
+    {"KRGfxTextureSet", "gKRD3DDevice", [] { KRGfxTextureSet(sTexture); }},
+    {"KRGfxTextureSet", "gKRD3DDevice", [] { KRGfxTextureSet(nullptr); }},
+};
+
+// The moments without a device, and what standard output holds before
+// the report.
+struct When {
+    const char* name;
+    void (*before)();
+    std::string out;
+};
+
+const When kWhens[] = {
+    {"before start-up", [] {}, ""},
+    {"after shut-down",
+     [] {
+         if (!KRSysInit(nullptr, SW_SHOW, 320, 240, nullptr)) return;
+         MakeHeldObjects();
+         KRSysExit();
+     },
+     kBanner},
+    // A game that runs on without testing KRSysInit's result.
+    {"after a failed start-up",
+     [] {
+         kr::fault::FailNext(kr::fault::Op::CreateDevice);
+         KRSysInit(nullptr, SW_SHOW, 320, 240, nullptr);
+     },
+     kBanner},
+};
+
+void ExpectDeviceReport(const ChildResult& r, const std::string& before,
+                        const char* expr, const char* call) {
+    ASSERT_TRUE(r.exited) << "signal " << r.signal << "\n" << r.out;
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(r.out.substr(0, before.size()), before) << r.out;
+    const std::string report =
+        r.out.substr(std::min(r.out.size(), before.size()));
+    EXPECT_TRUE(HasPrefix(report, std::string("KR_ASSERT_MESG: ") + expr +
+                                      "\nLine: "))
+        << r.out;
+    EXPECT_TRUE(Contains(report, std::string("\nFunc: ") + call + "\n"))
+        << r.out;
+    EXPECT_TRUE(Contains(report, "\nFile: ")) << r.out;
+    const std::string mesg = std::string("\nMesg: ") + call +
+                             " needs the device: call it between a "
+                             "successful KRSysInit and KRSysExit\n";
+    ASSERT_GE(report.size(), mesg.size()) << r.out;
+    EXPECT_EQ(report.substr(report.size() - mesg.size()), mesg) << r.out;
 }
 
 }  // namespace
 
 TEST(DeviceNeeded, CallsWithoutTheDeviceEndTheProgramNamingTheCall) {
-    const std::string banner = "Krondel version: 1.04\n";
-    struct Case {
-        const char* name;
-        void (*body)();
-        const char* expr;
-        const char* call;
-        std::string before;  // standard output ahead of the report
-    } const cases[] = {
-        {"print before start-up", [] { KRGfxPrint(10, 10, 0xFFFFFFFF, "hi"); },
-         "gKRFont", "KRGfxPrint", ""},
-        {"end a list before start-up",
-         [] {
-             KRGfxTriStart();
-             KRGfxTriEnd();
-         },
-         "gKRD3DDevice", "KRGfxTriEnd", ""},
-        {"print after shut-down",
-         [] {
-             if (!KRSysInit(nullptr, SW_SHOW, 320, 240, nullptr)) return;
-             KRSysExit();
-             KRGfxPrint(10, 10, 0xFFFFFFFF, "hi");
-         },
-         "gKRFont", "KRGfxPrint", banner},
-        {"draw a list after shut-down",
-         [] {
-             if (!KRSysInit(nullptr, SW_SHOW, 320, 240, nullptr)) return;
-             DrawTriangleList();
-         },
-         "gKRD3DDevice", "KRGfxTriDraw", banner + "list\n"},
-        // The device was made, the font was not: start-up failed all the
-        // same, and text must not reach the missing font.
-        {"print after a failed start-up",
-         [] {
-             kr::fault::FailNext(kr::fault::Op::CreateFont);
-             if (KRSysInit(nullptr, SW_SHOW, 320, 240, nullptr)) return;
-             KRGfxPrint(10, 10, 0xFFFFFFFF, "hi");
-         },
-         "gKRFont", "KRGfxPrint", banner},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ChildResult r = RunInChild(c.body);
-        ASSERT_TRUE(r.exited) << "signal " << r.signal << "\n" << r.out;
-        EXPECT_EQ(r.exitCode, 1) << r.out;
-        const std::string report = r.out.substr(
-            std::min(r.out.size(), c.before.size()));
-        EXPECT_EQ(r.out.substr(0, c.before.size()), c.before) << r.out;
-        EXPECT_TRUE(HasPrefix(report, std::string("KR_ASSERT_MESG: ") +
-                                          c.expr + "\nLine: "))
-            << r.out;
-        EXPECT_TRUE(Contains(report, std::string("\nFunc: ") + c.call + "\n"))
-            << r.out;
-        EXPECT_TRUE(Contains(report, "\nFile: ")) << r.out;
-        const std::string mesg = std::string("\nMesg: ") + c.call +
-                                 " needs the device: call it between a "
-                                 "successful KRSysInit and KRSysExit\n";
-        ASSERT_GE(report.size(), mesg.size());
-        EXPECT_EQ(report.substr(report.size() - mesg.size()), mesg) << r.out;
+    for (const When& when : kWhens) {
+        for (const Call& c : kCalls) {
+            SCOPED_TRACE(std::string(c.name) + " " + when.name);
+            const ChildResult r = RunInChild([&] {
+                when.before();
+                c.call();
+            });
+            ExpectDeviceReport(r, when.out, c.expr, c.name);
+        }
     }
+}
+
+// The device was made, the font was not: start-up failed all the same,
+// and text must not reach the missing font.
+TEST(DeviceNeeded, TextAfterAStartUpThatMadeNoFont) {
+    const ChildResult r = RunInChild([] {
+        kr::fault::FailNext(kr::fault::Op::CreateFont);
+        if (KRSysInit(nullptr, SW_SHOW, 320, 240, nullptr)) return;
+        KRGfxPrint(10, 10, 0xFFFFFFFF, "hi");
+    });
+    ExpectDeviceReport(r, kBanner, "gKRFont", "KRGfxPrint");
 }
 
 // The check reads the device as it is now: after a second, successful
@@ -100,19 +148,25 @@ TEST(DeviceNeeded, AStartUpAfterShutDownServesTheCallsAgain) {
         KRSysExit();
         if (!KRSysInit(nullptr, SW_SHOW, 320, 240, nullptr)) return;
         KRSysFrameStart();
+        KRGfxSetBlendMode(KR_GFX_BM_BLEND);
+        KRGfxSetTextureMode(KR_GFX_TM_POINT);
         KRGfxPrint(10, 10, 0xFFFFFFFF, "hi");
+        KRGfxTexture* texture = KRGfxTextureLoadFromMemory(&kTexel, 1, 1);
+        if (texture == nullptr) return;
+        KRGfxTextureSet(texture);
         KRGfxTriStart();
-        KRGfxTriAdd(0, 0, 0xFFFFFFFF, 0, 0, 1, 0, 0xFFFFFFFF, 1, 0, 0, 1,
-                    0xFFFFFFFF, 0, 1);
+        StageTriangle();
         KRGfxTriList* list = KRGfxTriEnd();
         if (list == nullptr) return;
         KRGfxTriDraw(list);
         KRGfxTriFree(list);
+        KRGfxTextureSet(nullptr);
+        KRGfxTextureUnload(texture);
         KRSysFrameEnd();
         KRSysExit();
         printf("drawn\n");
     });
     ASSERT_TRUE(r.exited) << r.out;
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(r.out, "Krondel version: 1.04\nKrondel version: 1.04\ndrawn\n");
+    EXPECT_EQ(r.out, kBanner + kBanner + "drawn\n");
 }

@@ -10,6 +10,10 @@
  * gives exactly that (EGL does; GLX hands out its deepest depth buffer, and
  * the device then draws offscreen). GL on X11 stays on GLX: on Mesa's
  * software driver EGL's swap costs several times GLX's.
+ *
+ * What SDL refuses is reported (report/report.h) with SDL_GetError's text,
+ * so that the caller's own report of the failure has its cause beside it.
+ * The display's driver giving way to the offscreen one is no failure.
  */
 #include <stdlib.h>
 #if defined(__GLIBC__)
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "host/sdl/sdl_host.h"
+#include "report/report.h"
 
 namespace kr::host {
 namespace {
@@ -48,7 +53,10 @@ bool VideoInit() {
     sVideo = VideoState::kFailed;
     // Keep SDL from installing signal handlers: the game owns the process.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        report::Failure("SDL_InitSubSystem (events): %s", SDL_GetError());
+        return false;
+    }
     const char* forced = getenv("SDL_VIDEODRIVER");
     bool ok = false;
     if (forced && *forced) {
@@ -57,7 +65,11 @@ bool VideoInit() {
         ok = TryDriver(nullptr);
     }
     if (!ok) ok = TryDriver("offscreen");
-    if (!ok) return false;
+    if (!ok) {
+        report::Failure("SDL_VideoInit: no video driver works, not even "
+                        "\"offscreen\": %s", SDL_GetError());
+        return false;
+    }
     // SDL loads the GL library with each GL window and unloads it with the
     // last one; the driver leaks a little on every unload and reloading
     // costs time, so video holds one reference of its own until shutdown.
@@ -97,7 +109,10 @@ Window* CreateWindow(const char* title, int x, int y, int w, int h) {
     SDL_Window* sdl = SDL_CreateWindow(title ? title : "", x, y, w > 0 ? w : 1,
                                        h > 0 ? h : 1,
                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!sdl) return nullptr;
+    if (!sdl) {
+        report::Failure("SDL_CreateWindow (%d x %d): %s", w, h, SDL_GetError());
+        return nullptr;
+    }
     Window* window = new Window;
     window->sdl = sdl;
     window->id = SDL_GetWindowID(sdl);
@@ -181,12 +196,20 @@ GLContext* CreateGLContext(Window* window) {
     if (!window) return nullptr;
     KeepHeapAcrossFrames();
     SDL_GLContext context = SDL_GL_CreateContext(window->sdl);
-    if (!context) return nullptr;
+    if (!context) {
+        report::Failure("SDL_GL_CreateContext (OpenGL 3.3 core): %s",
+                        SDL_GetError());
+        return nullptr;
+    }
     int major = 0, minor = 0, profile = 0;
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
     SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
     if (major * 10 + minor < 33 || profile != SDL_GL_CONTEXT_PROFILE_CORE) {
+        report::Failure("SDL_GL_CreateContext: OpenGL %d.%d%s given, 3.3 "
+                        "core needed",
+                        major, minor,
+                        profile == SDL_GL_CONTEXT_PROFILE_CORE ? " core" : "");
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
