@@ -8,10 +8,12 @@
  * world units. Text is placed in back-buffer pixels, origin at the top-left
  * corner, y down, whatever the camera.
  *
- * KRSysInit starts the device (KRGfxInit) and KRSysExit releases it. Every
- * drawing call below uses the device without checking it: call them only
- * between a successful KRSysInit and KRSysExit, and between a frame start and
- * a frame end (KRSysFrameStart / KRSysFrameEnd, or KRGfxStart / KRGfxEnd).
+ * KRSysInit starts the device (KRGfxInit) and KRSysExit releases it. Call
+ * the drawing calls below only between a successful KRSysInit and KRSysExit
+ * (made outside that span, they end the process with the library's report
+ * naming the call), and between a frame start and a frame end
+ * (KRSysFrameStart / KRSysFrameEnd, or KRGfxStart / KRGfxEnd). The camera
+ * may be set before start-up: it is kept for the device.
  *
  * Triangles are culled when their corners appear clockwise on the screen:
  * give them counter-clockwise in the x-y plane.
@@ -314,7 +316,8 @@ KR_API KRGfxTexture* KRGfxTextureLoad(const char* path);
  *                gaps, the first row at v = 0
  * @param width   texels per row
  * @param height  rows
- * @return the texture, or null when the device refuses it */
+ * @return the texture, or null when pixels is null or the device refuses
+ *         it */
 KR_API KRGfxTexture* KRGfxTextureLoadFromMemory(const uint32_t* pixels,
                                                 uint32_t width,
                                                 uint32_t height);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "KRGraphics.h"
+#include "KRMtx33.h"
 #include "KRSystem.h"
 #include "fault/fault.h"
 #include "support/child.h"
@@ -66,6 +67,27 @@ const Call kCalls[] = {
      [] { KRGfxTextureLoadFromMemory(&kTexel, 1, 1); }},
     {"KRGfxTextureSet", "gKRD3DDevice", [] { KRGfxTextureSet(sTexture); }},
     {"KRGfxTextureSet", "gKRD3DDevice", [] { KRGfxTextureSet(nullptr); }},
+    {"KRGfxPoint", "gKRD3DDevice", [] { KRGfxPoint(0, 0, 0, 0xFFFFFFFF); }},
+    {"KRGfxLine", "gKRD3DDevice",
+     [] { KRGfxLine(0, 0, 0, 0xFFFFFFFF, 1, 1, 0, 0xFFFFFFFF); }},
+    {"KRGfxTri", "gKRD3DDevice",
+     [] { KRGfxTri(0, 0, 0, 0xFFFFFFFF, 1, 0, 0, 0xFFFFFFFF, 0, 1, 0, 0xFFFFFFFF); }},
+    {"KRGfxQuad", "gKRD3DDevice",
+     [] {
+         KRGfxQuad(0, 0, 0, 0xFFFFFFFF, 1, 0, 0, 0xFFFFFFFF, 1, 1, 0, 0xFFFFFFFF,
+                   0, 1, 0, 0xFFFFFFFF);
+     }},
+    {"KRGfxBox", "gKRD3DDevice",
+     [] { KRGfxBox(0, 0, 0, 1, 1, 1, 0xFFFFFFFF, 0xFF000000); }},
+    {"KRGfxSphere", "gKRD3DDevice",
+     [] { KRGfxSphere(0, 0, 0, 1, 0xFFFFFFFF, 0xFF000000, 8); }},
+    {"KRGfxAxis", "gKRD3DDevice", [] { KRGfxAxis(1); }},
+    {"KRGfxSetPosition", "gKRD3DDevice", [] { KRGfxSetPosition(1, 2); }},
+    {"KRGfxSetTransform", "gKRD3DDevice",
+     [] {
+         const KRMtx33 identity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+         KRGfxSetTransform(&identity);
+     }},
 };
 
 // The moments without a device, and what standard output holds before
