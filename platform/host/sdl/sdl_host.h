@@ -60,6 +60,10 @@ bool X11TakeKey(const SDL_KeyboardEvent& key, unsigned* keycode);
 // The set-1 code a reported press of the keycode had: its release is
 // given back as that key.
 void X11NotePress(unsigned keycode, uint8_t dik);
+// Has X send the window core pointer moves, one event a move, in place of
+// the two of XInput 2 SDL asks for (its own moves on the window, for touch,
+// and raw ones on the root, for relative mode: the host uses neither).
+void X11UseCoreMoves(Window* window);
 // Has the keys held now come to the window as key events in this pump,
 // when the window has just gained the focus.
 void ResendHeldKeys(Window* window);

@@ -114,6 +114,7 @@ struct Xlib {
     Atom (*internAtom)(Display*, const char*, Bool);
     Bool (*getDetectableAutoRepeat)(Display*, Bool*);
     void (*setEventQueueOwner)(Display*, int);  // libX11-xcb; may be missing
+    int (*selectXInput)(Display*, ::Window, XIEventMask*, int);  // libXi; may be missing
 };
 
 Xlib sX;
@@ -163,7 +164,20 @@ bool LoadXlib() {
     ok = Load(lib, "XkbGetDetectableAutoRepeat", &sX.getDetectableAutoRepeat) && ok;
     if (void* xcb = SDL_LoadObject("libX11-xcb.so.1"))
         Load(xcb, "XSetEventQueueOwner", &sX.setEventQueueOwner);
+    if (void* xi = SDL_LoadObject("libXi.so.6")) Load(xi, "XISelectEvents", &sX.selectXInput);
     return ok;
+}
+
+// Takes back what SDL asked XInput 2 to send to the window (or the root)
+// for all master devices: the moves and buttons X then sends are core ones.
+void ForgetXInputMoves(::Window window) {
+    if (sX.selectXInput == nullptr) return;
+    unsigned char none[XIMaskLen(XI_LASTEVENT)] = {};
+    XIEventMask mask;
+    mask.deviceid = XIAllMasterDevices;
+    mask.mask_len = sizeof none;
+    mask.mask = none;
+    sX.selectXInput(sDisplay, window, &mask, 1);
 }
 
 // SDL's display, from the first X event SDL dispatches or the first window
@@ -181,6 +195,7 @@ void Attach(Display* display) {
     sProtocolsAtom = sX.internAtom(display, "WM_PROTOCOLS", False);
     if (sReleaseAtom == 0) sActive = false;
     sBounded = sX.setEventQueueOwner != nullptr;
+    ForgetXInputMoves(sX.defaultRootWindow(display));
 }
 
 // The X event behind a system event, or null under another subsystem.
@@ -467,6 +482,17 @@ void X11NotePress(unsigned keycode, uint8_t dik) {
     if (keycode > 0 && keycode < 256) sKeycodeDik[keycode] = dik;
 }
 
+void X11UseCoreMoves(Window* window) {
+    if (!window || !window->sdl) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Attach(info.info.x11.display);
+    if (sDisplay == nullptr || sDisplay != info.info.x11.display) return;
+    ForgetXInputMoves(info.info.x11.window);
+}
+
 void ResendHeldKeys(Window* window) {
     if (!window || !window->sdl) return;
     SDL_SysWMinfo info;
@@ -507,6 +533,7 @@ bool X11TakeKey(const SDL_KeyboardEvent&, unsigned* keycode) {
     return true;
 }
 void X11NotePress(unsigned, uint8_t) {}
+void X11UseCoreMoves(Window*) {}
 void ResendHeldKeys(Window*) {}
 
 #endif
