@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Pointer moves behind a backlog of keys, faster than any mouse: 300,000
-# XTest pointer moves over the window, then the close button, once alone
-# and once behind 40,000 key events that fill the input lane. Coalescing a
-# move must cost the same however full the lane is: behind the keys, the
-# 60 fps probe's longest frame may be at most 300 ms longer, and the close
-# may be honoured (WM_CLOSE handled) at most 300 ms later, than with the
-# moves alone. What the moves alone cost is the host's reading of X's
-# events, not the lane's.
-# Usage: pointer_flood.sh <pump_probe> <x_events>. Exit 77 without Xvfb.
+# Pointer moves faster than any mouse, alone and behind a backlog of keys:
+# 300,000 XTest pointer moves over the window, then the close button, once
+# alone and once behind 40,000 key events that fill the input lane. The
+# pump must stay bounded however much X sends: in both runs the 60 fps
+# probe's longest frame may last at most 100 ms, and the close must be
+# honoured (WM_CLOSE handled) within 0.1 s of its request. A sanitizer
+# build, several times slower, is held to the relative check instead:
+# behind the keys a frame may last at most 300 ms longer, and the close
+# come at most 0.3 s later, than with the moves alone.
+# Usage: pointer_flood.sh <pump_probe> <x_events> [absolute|relative].
+# Exit 77 without Xvfb.
 set -euo pipefail
 probe=$1
 x_events=$2
+limits=${3:-absolute}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=pump_session.sh
 . "$here/pump_session.sh"
@@ -35,7 +38,17 @@ flood_then_close() {
 flood_then_close 0
 alone_longest=$longest alone_took=$took
 flood_then_close 40000
-not_above "$longest" "$(awk -v a="$alone_longest" 'BEGIN { print a + 300 }')" ||
-  fail "behind the keys a frame lasted $longest ms ($alone_longest ms without them)"
-not_above "$took" "$(awk -v a="$alone_took" 'BEGIN { print a + 0.3 }')" ||
-  fail "behind the keys the close came $took s after its request ($alone_took s without them)"
+if [ "$limits" = absolute ]; then
+  for run in "0 $alone_longest $alone_took" "40000 $longest $took"; do
+    read -r keys run_longest run_took <<<"$run"
+    not_above "$run_longest" 100 ||
+      fail "with $keys keys ahead of the moves a frame lasted $run_longest ms"
+    not_above "$run_took" 0.1 ||
+      fail "with $keys keys ahead of the moves the close came $run_took s after its request"
+  done
+else
+  not_above "$longest" "$(awk -v a="$alone_longest" 'BEGIN { print a + 300 }')" ||
+    fail "behind the keys a frame lasted $longest ms ($alone_longest ms without them)"
+  not_above "$took" "$(awk -v a="$alone_took" 'BEGIN { print a + 0.3 }')" ||
+    fail "behind the keys the close came $took s after its request ($alone_took s without them)"
+fi
