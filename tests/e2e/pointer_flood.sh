@@ -7,7 +7,8 @@
 # honoured (WM_CLOSE handled) within 0.1 s of its request. A sanitizer
 # build, several times slower, is held to the relative check instead:
 # behind the keys a frame may last at most 300 ms longer, and the close
-# come at most 0.3 s later, than with the moves alone.
+# come at most 0.3 s later, than with the moves alone. Merged as they
+# are, the moves alone must leave the game the last one's position.
 # Usage: pointer_flood.sh <pump_probe> <x_events> [absolute|relative].
 # Exit 77 without Xvfb.
 set -euo pipefail
@@ -19,7 +20,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/pump_session.sh"
 
 # Sends $1 key events, then the moves, then the close button; sets longest
-# (the longest frame, ms) and took (s from the close request to WM_CLOSE).
+# (the longest frame, ms), took (s from the close request to WM_CLOSE) and
+# pointer (the probe's last "pointer" line).
 flood_then_close() {
   start_probe 60 5
   wait_for '^active 1$' >/dev/null
@@ -30,6 +32,7 @@ flood_then_close() {
   closed=$(wait_for '^close ' 10 | cut -d' ' -f2)
   wait_for '^destroyed ' >/dev/null
   longest=$(wait_for '^longest ' 10 | cut -d' ' -f2)
+  pointer=$(grep -E '^pointer ' "$work/probe.out" | tail -n 1 || true)
   stop_probe
   took=$(seconds_between "$sent" "$closed")
   echo "$1 keys, 300,000 moves: longest frame $longest ms, close honoured $took s after the request"
@@ -37,6 +40,8 @@ flood_then_close() {
 
 flood_then_close 0
 alone_longest=$longest alone_took=$took
+# x_events' moves end 39 pixels right of and below the window's corner.
+[ "$pointer" = "pointer 39 39" ] || fail "after the moves the game saw '${pointer:-no move}'"
 flood_then_close 40000
 if [ "$limits" = absolute ]; then
   for run in "0 $alone_longest $alone_took" "40000 $longest $took"; do
