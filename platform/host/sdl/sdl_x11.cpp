@@ -1,8 +1,8 @@
 /*
  * host/sdl/sdl_x11.cpp - what the event pump needs from X itself under
  * SDL's x11 driver: X's keycode of each key event, the keys already held
- * when a window gains the focus, and a pump that stays cheap whatever the
- * server sends.
+ * when a window gains the focus, and a pump that stays cheap and bounded
+ * whatever the server sends.
  *
  * Keycodes. SDL's scancodes confuse a few keys that X's keycodes tell
  * apart (kX11Keys in sdl_keymap.cpp). SDL hands each X event to the event
@@ -33,8 +33,8 @@
  * ClientMessage of our own (same window, keycode, time and modifiers):
  * SDL walks past it, and when SDL dispatches it the pump makes it the key's
  * release, in its place among the other events. One that SDL still meets
- * (read with a reply, or behind an event of an extension) is given back
- * here when SDL's test would drop it. SDL never hears of these releases,
+ * (where SDL's pump cannot be bounded, below, and a reply brings it in) is
+ * given back here when SDL's test would drop it. SDL never hears of these releases,
  * so its key state is no guide (sdl_events.cpp keeps its own). A release
  * is taken over only once its key is known (a press of it was reported or
  * went ahead of it); the set-1 code is the press's.
@@ -51,9 +51,17 @@
  * gets its queue back as SDL returns. The close button and the window
  * manager's pings (WM_PROTOCOLS) go to SDL in the pump that reads them,
  * ahead of the events that wait: on Windows too the close overtakes the
- * input. An event of an extension (GenericEvent, whose data Xlib keeps
- * apart) is never taken: it and what follows it go to SDL as they are,
- * behind everything that waits.
+ * input. The data of an event of an extension (GenericEvent), which Xlib
+ * keeps apart, is claimed as the event is taken and handed back with it.
+ *
+ * Pointer moves. SDL asks XInput 2 for its own moves on each window (to
+ * tell touch from the mouse) and for raw ones on the root (for relative
+ * mode): two events of an extension a move, each with data of its own,
+ * where the core protocol sends one plain event, and reading them could
+ * not keep up with a flood. The host uses neither touch nor relative mode
+ * nor SDL's global mouse state (which the raw events keep fresh), so those
+ * selections are taken back (XISelectEvents, from the libXi SDL loads) and
+ * X sends core moves and buttons, which SDL reads as it always has.
  *
  * Idle pumps. With nothing from the server in Xlib's queue or on the
  * socket, and nothing waiting, SDL's pump would only make its failing
@@ -63,7 +71,8 @@
  * while pumped).
  *
  * Depends on SDL (the X display it uses, and libX11, which SDL's driver has
- * loaded, with libX11-xcb: no link-time dependency) and on Xlib's headers.
+ * loaded, with libX11-xcb and libXi: no link-time dependency) and on the
+ * headers of Xlib and XInput 2.
  * Does nothing under other drivers, takes no release over from a server
  * without detectable autorepeat (SDL's test is needed there), leaves SDL's
  * pump unbounded where libX11-xcb is missing, and never reads or changes
