@@ -16,7 +16,8 @@
  * the modifiers among them. So when a window gains the focus the held keys
  * are asked of X (XQueryKeymap) and each is sent to the window as a
  * KeyPress of its own: SDL maps it as it maps every key, and the pump
- * delivers it within the same pump (XSync has queued it). A key SDL
+ * delivers it within the same pump (XSync has queued it), or behind the
+ * backlog that waits (below). A key SDL
  * already counts as down comes back as an autorepeat, which changes
  * nothing. A key let go between the question and the sent press would
  * read held for good (its release came first), so X is asked again as each
