@@ -12,6 +12,8 @@
  *   down <n>                 keys the keyboard read down, in each frame
  *                            after WM_CLOSE until the window goes (while it
  *                            is still active)
+ *   pointer <x> <y>          the last WM_MOUSEMOVE's client position, as the
+ *                            window is destroyed (if any came)
  *   destroyed <time>         WM_DESTROY arrived: the game destroyed its
  *                            window, as a game ends its loop
  *   keys <downs> <ups> <repeats>
@@ -31,6 +33,8 @@
 #include <stdlib.h>
 
 static int sClosed;
+static int sMoved;
+static LPARAM sLastMove;
 static long sDowns, sUps, sRepeats;
 
 static LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam,
@@ -50,7 +54,13 @@ static LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam,
             sClosed = 1;
             printf("close %.6f\n", KRGetTime(NULL));
             return 0;
+        case WM_MOUSEMOVE:
+            sMoved = 1;
+            sLastMove = lParam;
+            return 0;
         case WM_DESTROY:
+            if (sMoved) printf("pointer %d %d\n", (int)(short)LOWORD(sLastMove),
+                               (int)(short)HIWORD(sLastMove));
             printf("destroyed %.6f\n", KRGetTime(NULL));
             return 0;
         default:

@@ -177,8 +177,9 @@ void Pump() {
         // A second round brings in the held keys a focus gain asked for.
         for (int round = 0; round < 2; ++round) {
             if (X11PumpDue()) {
-                X11HideReleases();
+                X11BeginPump();
                 SDL_PumpEvents();
+                X11EndPump();
             }
             if (!DeliverCollected()) break;
         }

@@ -39,12 +39,16 @@ uint8_t DikFromSdlKey(int scancode, unsigned x11Keycode);
 // Has SDL hand the X events it dispatches to the event filter (once; does
 // nothing under other drivers).
 void X11Start();
-// Whether SDL must be pumped now: false while the server has sent nothing
-// and SDL was pumped in full lately.
+// Whether SDL must be pumped now: false while the server has sent nothing,
+// nothing waits, and SDL was pumped in full lately.
 bool X11PumpDue();
-// Before SDL pumps: the key releases in X's queue become events of ours,
-// so that SDL's X11 backend does not walk the queue for each of them.
-void X11HideReleases();
+// Before SDL pumps: reads what the server sent and gives SDL a bounded
+// share of X's events, the oldest, with pointer moves merged and key
+// releases made ours (SDL's X11 backend walks the queue for each release);
+// the rest waits for later pumps. X11EndPump, as SDL's pump returns, lets
+// Xlib read events again.
+void X11BeginPump();
+void X11EndPump();
 // For each X event SDL dispatches (a system event), in the event filter:
 // true when it is a key event of ours (a release taken over, or a key
 // SDL makes nothing of), given back as *out with X's keycode in *keycode.
@@ -56,6 +60,10 @@ bool X11TakeKey(const SDL_KeyboardEvent& key, unsigned* keycode);
 // The set-1 code a reported press of the keycode had: its release is
 // given back as that key.
 void X11NotePress(unsigned keycode, uint8_t dik);
+// Has X send the window core pointer moves, one event a move, in place of
+// the two of XInput 2 SDL asks for (its own moves on the window, for touch,
+// and raw ones on the root, for relative mode: the host uses neither).
+void X11UseCoreMoves(Window* window);
 // Has the keys held now come to the window as key events in this pump,
 // when the window has just gained the focus.
 void ResendHeldKeys(Window* window);

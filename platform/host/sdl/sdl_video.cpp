@@ -118,6 +118,7 @@ Window* CreateWindow(const char* title, int x, int y, int w, int h) {
     window->id = SDL_GetWindowID(sdl);
     window->title = title ? title : "";
     sWindows.push_back(window);
+    X11UseCoreMoves(window);
     return window;
 }
 
