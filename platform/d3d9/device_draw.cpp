@@ -237,14 +237,17 @@ void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
     const bool fresh = batchVertexCount_ == 0;
     float z0 = batchZ_;  // a new batch takes its first vertex's
     bool same = batchZSame_ || fresh;
-    float finite = 0.0f;  // FiniteSum of the points translated
+    // The coordinates translated, summed axis by axis (AllFinite).
+    float sumX = 0.0f, sumY = 0.0f, sumZ = 0.0f;
     Vertex* const first = out;
     for (UINT i = 0; i < n; ++i, in += 6, inColour += 6, ++out) {
         float x = in[0], y = in[1], z = in[2];
         const uint32_t colour = *inColour;
         const float u = in[4], v = in[5];
         if (kMove == Move::kTranslate) {
-            finite += FiniteSum(x, y, z);
+            sumX += x;
+            sumY += y;
+            sumZ += z;
             TranslateFinitePoint(t, &x, &y, &z);
         } else if (kMove == Move::kTransform) {
             MovePoint(world_, &x, &y, &z);
@@ -261,7 +264,7 @@ void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
         o[4] = u;
         o[5] = v;
     }
-    if (kMove == Move::kTranslate && !(finite == 0.0f)) {
+    if (kMove == Move::kTranslate && !AllFinite(sumX, sumY, sumZ)) {
         // An infinity or NaN, whose products by 0 count: the draw again,
         // in full (TranslatePoint).
         TakeFewVertices<Move::kTransform>(data, n, first);
