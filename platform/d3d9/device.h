@@ -292,6 +292,8 @@ private:
     // kept whole (SetWholeWorld).
     void SetWorld(const D3DMATRIX& matrix);
     void SetWholeWorld(const D3DMATRIX& matrix);
+    // SetFVF with another format than the current one.
+    HRESULT ChangeFVF(DWORD FVF);
 
     // device_gl_state.cpp
     static uint32_t DifferingGroups(const DrawState& a, const DrawState& b);

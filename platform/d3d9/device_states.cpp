@@ -355,6 +355,11 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) {
 HRESULT Device::SetFVF(DWORD FVF) {
     // The primitives set the same format before every draw.
     if (FVF == fvf_ && FVF != 0) return D3D_OK;
+    return ChangeFVF(FVF);
+}
+
+// Kept out of SetFVF, whose test then needs no saved registers.
+__attribute__((noinline)) HRESULT Device::ChangeFVF(DWORD FVF) {
     VertexLayout layout = DecodeFVF(FVF);
     if (FVF != 0 && !layout.valid) return D3DERR_INVALIDCALL;
     fvf_ = FVF;
