@@ -297,8 +297,11 @@ void Device::StartBatch() {
 // The most frequent draw, the library's primitives': 1 to
 // kFewPrimitivesMax primitives of at most kFewVerticesMax vertices from
 // system memory in the device's own layout (fewReady_), straight into the
-// batch. False, with nothing done, for any other draw.
-bool Device::AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data) {
+// batch. False, with nothing done, for any other draw. Inlined into
+// DrawPrimitiveUP, its one caller, which then makes no call for it.
+__attribute__((always_inline)) inline bool Device::AppendFew(D3DPRIMITIVETYPE type,
+                                                             UINT count,
+                                                             const void* data) {
     // By type: vertices = count x mul + add, indices = count x per, and
     // the indices ListIndices gives for up to kFewPrimitivesMax primitives,
     // padded to whole groups of 8 (what follows the draw's own indices is
