@@ -287,7 +287,13 @@ private:
     static uint32_t DirtyOfRenderState(DWORD state);
     void SetChanged(DWORD* slot, DWORD value, uint32_t dirty);
     DrawState CurrentDrawState() const;
+    // SetTransform's world; a translation that follows a translation (or
+    // the identity) writes its row alone, any other world is compared and
+    // kept whole (SetWholeWorld).
     void SetWorld(const D3DMATRIX& matrix);
+    void SetWholeWorld(const D3DMATRIX& matrix);
+    // SetFVF with another format than the current one.
+    HRESULT ChangeFVF(DWORD FVF);
 
     // device_gl_state.cpp
     static uint32_t DifferingGroups(const DrawState& a, const DrawState& b);

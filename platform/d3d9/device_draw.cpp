@@ -237,14 +237,17 @@ void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
     const bool fresh = batchVertexCount_ == 0;
     float z0 = batchZ_;  // a new batch takes its first vertex's
     bool same = batchZSame_ || fresh;
-    float finite = 0.0f;  // FiniteSum of the points translated
+    // The coordinates translated, summed axis by axis (AllFinite).
+    float sumX = 0.0f, sumY = 0.0f, sumZ = 0.0f;
     Vertex* const first = out;
     for (UINT i = 0; i < n; ++i, in += 6, inColour += 6, ++out) {
         float x = in[0], y = in[1], z = in[2];
         const uint32_t colour = *inColour;
         const float u = in[4], v = in[5];
         if (kMove == Move::kTranslate) {
-            finite += FiniteSum(x, y, z);
+            sumX += x;
+            sumY += y;
+            sumZ += z;
             TranslateFinitePoint(t, &x, &y, &z);
         } else if (kMove == Move::kTransform) {
             MovePoint(world_, &x, &y, &z);
@@ -261,7 +264,7 @@ void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
         o[4] = u;
         o[5] = v;
     }
-    if (kMove == Move::kTranslate && !(finite == 0.0f)) {
+    if (kMove == Move::kTranslate && !AllFinite(sumX, sumY, sumZ)) {
         // An infinity or NaN, whose products by 0 count: the draw again,
         // in full (TranslatePoint).
         TakeFewVertices<Move::kTransform>(data, n, first);
@@ -294,8 +297,11 @@ void Device::StartBatch() {
 // The most frequent draw, the library's primitives': 1 to
 // kFewPrimitivesMax primitives of at most kFewVerticesMax vertices from
 // system memory in the device's own layout (fewReady_), straight into the
-// batch. False, with nothing done, for any other draw.
-bool Device::AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data) {
+// batch. False, with nothing done, for any other draw. Inlined into
+// DrawPrimitiveUP, its one caller, which then makes no call for it.
+__attribute__((always_inline)) inline bool Device::AppendFew(D3DPRIMITIVETYPE type,
+                                                             UINT count,
+                                                             const void* data) {
     // By type: vertices = count x mul + add, indices = count x per, and
     // the indices ListIndices gives for up to kFewPrimitivesMax primitives,
     // padded to whole groups of 8 (what follows the draw's own indices is

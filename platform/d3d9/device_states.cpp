@@ -39,6 +39,9 @@ uint32_t BitsOf(float f) {
     return b;
 }
 
+// The bits of a float read or written in place.
+typedef uint32_t __attribute__((may_alias)) FloatBitsInPlace;
+
 inline void ReadRow(const volatile float* in, uint32_t* w) {
     w[0] = BitsOf(in[0]);
     w[1] = BitsOf(in[1]);
@@ -264,48 +267,53 @@ HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type,
 // A world is mostly set from a matrix just filled in field by field, and
 // wider loads of those fields would wait for the stores (see
 // TakeFewVertices). A position for each sprite writes the translation
-// alone: rows 1 to 3 are compared whole, the translation row is read
-// element by element (volatile keeps the compiler from gathering the
-// elements into wider loads and stores), and only it is written.
-void Device::SetWorld(const D3DMATRIX& matrix) {
-    const volatile float* in = &matrix.m[0][0];
-    volatile float* now = &world_.m[0][0];
-    uint32_t t[4];
-    ReadRow(in + 12, t);
-    if ((worldKind_ == WorldKind::kIdentity ||
-         worldKind_ == WorldKind::kTranslation) &&
-        t[3] == BitsOf(1.0f) && SameRows<3>(matrix, kIdentityMatrix)) {
-        if (((t[0] ^ BitsOf(now[12])) | (t[1] ^ BitsOf(now[13])) |
-             (t[2] ^ BitsOf(now[14]))) == 0)
-            return;
-        now[12] = in[12];
-        now[13] = in[13];
-        now[14] = in[14];
-        worldKind_ = KindOfTranslation(t[0], t[1], t[2]);
-    } else {
-        uint32_t w[16];
-        ReadRow(in, w);
-        ReadRow(in + 4, w + 4);
-        ReadRow(in + 8, w + 8);
-        memcpy(w + 12, t, sizeof t);
-        uint32_t differ = 0;
-        for (int i = 0; i < 16; ++i) differ |= w[i] ^ BitsOf(now[i]);
-        if (differ == 0) return;
-        for (int i = 0; i < 16; ++i) now[i] = in[i];
-        worldKind_ = KindOfWorld(w, TranslatesOnly(w));
+// alone: rows 1 to 3 are compared whole, the translation row's bits are
+// read element by element (volatile keeps the compiler from gathering the
+// elements into wider loads and stores), and only they are written.
+inline void Device::SetWorld(const D3DMATRIX& matrix) {
+    const volatile FloatBitsInPlace* in =
+        reinterpret_cast<const volatile FloatBitsInPlace*>(&matrix.m[3][0]);
+    volatile FloatBitsInPlace* now =
+        reinterpret_cast<volatile FloatBitsInPlace*>(&world_.m[3][0]);
+    const uint32_t x = in[0], y = in[1], z = in[2];
+    if (worldKind_ > WorldKind::kTranslation || in[3] != BitsOf(1.0f) ||
+        !SameRows<3>(matrix, kIdentityMatrix)) {
+        SetWholeWorld(matrix);
+        return;
     }
+    if (((x ^ now[0]) | (y ^ now[1]) | (z ^ now[2])) == 0) return;
+    now[0] = x;
+    now[1] = y;
+    now[2] = z;
+    worldKind_ = KindOfTranslation(x, y, z);
     // A world folded into the vertices does not change the batch, so only
     // the batch that holds it compares.
     worldChanged_ = true;
 }
 
+void Device::SetWholeWorld(const D3DMATRIX& matrix) {
+    const volatile float* in = &matrix.m[0][0];
+    volatile float* now = &world_.m[0][0];
+    uint32_t w[16];
+    ReadRow(in, w);
+    ReadRow(in + 4, w + 4);
+    ReadRow(in + 8, w + 8);
+    ReadRow(in + 12, w + 12);
+    uint32_t differ = 0;
+    for (int i = 0; i < 16; ++i) differ |= w[i] ^ BitsOf(now[i]);
+    if (differ == 0) return;
+    for (int i = 0; i < 16; ++i) now[i] = in[i];
+    worldKind_ = KindOfWorld(w, TranslatesOnly(w));
+    worldChanged_ = true;
+}
+
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State,
                              const D3DMATRIX* pMatrix) {
-    if (!pMatrix) return D3DERR_INVALIDCALL;
-    if (State == D3DTS_WORLD) {
+    if (State == D3DTS_WORLD && pMatrix) {
         SetWorld(*pMatrix);
         return D3D_OK;
     }
+    if (!pMatrix) return D3DERR_INVALIDCALL;
     D3DMATRIX* slot = nullptr;
     bool draws = true;
     switch (State) {
@@ -347,6 +355,11 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) {
 HRESULT Device::SetFVF(DWORD FVF) {
     // The primitives set the same format before every draw.
     if (FVF == fvf_ && FVF != 0) return D3D_OK;
+    return ChangeFVF(FVF);
+}
+
+// Kept out of SetFVF, whose test then needs no saved registers.
+__attribute__((noinline)) HRESULT Device::ChangeFVF(DWORD FVF) {
     VertexLayout layout = DecodeFVF(FVF);
     if (FVF != 0 && !layout.valid) return D3DERR_INVALIDCALL;
     fvf_ = FVF;

@@ -24,7 +24,7 @@
 
 namespace kr::d3d9 {
 
-// What a world transform does to a point.
+// What a world transform does to a point; the first two are translations.
 enum class WorldKind : uint8_t { kIdentity, kTranslation, kAffine, kProjective };
 
 // Whether the bits of a matrix, row by row, have the identity's first three
@@ -69,6 +69,14 @@ inline void MovePoint(const D3DMATRIX& m, float* x, float* y, float* z) {
 // otherwise; a sum of such values tells the same of all their points.
 inline float FiniteSum(float x, float y, float z) {
     return (x - x) + (y - y) + (z - z);
+}
+
+// For sums of coordinates, axis by axis: true only when every coordinate
+// summed is finite (an infinity or NaN stays in its sum). A sum that
+// overflows gives false for finite coordinates too, which only sends
+// their draw the long way.
+inline bool AllFinite(float sumX, float sumY, float sumZ) {
+    return FiniteSum(sumX, sumY, sumZ) == 0.0f;
 }
 
 // The short form of MovePoint for a world of kind kTranslation, for a

@@ -33,6 +33,16 @@ float sCamZoom = 60.0f;
 // Half the projection's vertical field of view, as a float.
 constexpr float HALF_FOV_Y = 0.78539819f;
 
+// D3DXMatrixTranslation (x, y, 0) for KRGfxSetPosition, made at load and
+// kept between calls: games set a position for every sprite, and only the
+// translation changes.
+D3DXMATRIX OriginTranslation() {
+    D3DXMATRIX m;
+    D3DXMatrixTranslation(&m, 0.0f, 0.0f, 0.0f);
+    return m;
+}
+D3DXMATRIX sPositionWorld = OriginTranslation();
+
 void CameraChanged() {
     kr::gfx::ApplyCameraView();
     kr::gfx::UpdateVisibleArea();
@@ -95,16 +105,9 @@ KR_API float KRGfxGetWinMaxY(void) { return gKRWinMaxY; }
 
 KR_API void KRGfxSetPosition(float x, float y) {
     KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxSetPosition");
-    // D3DXMatrixTranslation (x, y, 0), kept between calls: games set a
-    // position for every sprite, and only the translation changes.
-    static D3DXMATRIX world = [] {
-        D3DXMATRIX m;
-        D3DXMatrixTranslation(&m, 0.0f, 0.0f, 0.0f);
-        return m;
-    }();
-    world._41 = x;
-    world._42 = y;
-    gKRD3DDevice->SetTransform(D3DTS_WORLD, &world);
+    sPositionWorld._41 = x;
+    sPositionWorld._42 = y;
+    gKRD3DDevice->SetTransform(D3DTS_WORLD, &sPositionWorld);
 }
 
 KR_API void KRGfxSetTransform(const struct KRMtx33* pMtx) {

@@ -15,6 +15,7 @@
 
 namespace {
 
+using kr::d3d9::AllFinite;
 using kr::d3d9::KindOfWorld;
 using kr::d3d9::MovePoint;
 using kr::d3d9::TranslatePoint;
@@ -84,6 +85,38 @@ TEST(D3D9WorldMove, TranslationGivesTheFullProductsFloats) {
                         }
             }
     EXPECT_GT(compared, 100000);
+}
+
+// A small draw under a translation sums its coordinates axis by axis and
+// adds the translation alone only when the sums are all finite: never for
+// a draw with an infinity or NaN anywhere, whatever else it holds. Sums that
+// overflow send a finite draw the long way, which is only slower.
+TEST(D3D9WorldMove, CoordinateSumsTellDrawsWithAnEndlessCoordinate) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float big = std::numeric_limits<float>::max();
+    struct Point {
+        float x, y, z;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        bool finite;
+    } const cases[] = {
+        {"ordinary", {{1, 2, 0}, {-3.5f, 0.25f, 0}, {1e30f, -1e30f, 0.5f}}, true},
+        {"the largest and its negation", {{big, -big, 0}, {-big, big, 0}}, true},
+        {"x infinite", {{1, 2, 0}, {inf, 0, 0}, {3, 4, 0}}, false},
+        {"y infinite, last", {{1, 2, 0}, {3, 4, 0}, {0, -inf, 0}}, false},
+        {"z NaN", {{0, 0, nan}, {1, 1, 1}}, false},
+        {"NaN with the largest", {{big, nan, 0}, {-big, 0, 0}}, false},
+        {"infinities of both signs", {{inf, 0, 0}, {-inf, 0, 0}}, false},
+        {"x sum overflows", {{big, 0, 0}, {big, 0, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        float sx = 0, sy = 0, sz = 0;
+        for (const Point& p : c.points) sx += p.x, sy += p.y, sz += p.z;
+        EXPECT_EQ(AllFinite(sx, sy, sz), c.finite) << c.name;
+    }
 }
 
 // -0 as a translation would make the short form wrong for a -0 coordinate
