@@ -11,6 +11,9 @@
 #             bin/bounce.exe --frames 600 sums up (tests/windows/demo.sh);
 #             the outside game builds with the zip's own toolchain file and
 #             package and prints the math bits beside the zip's DLL
+#   template  a game made by scripts/new-game builds against each archive
+#             (Linux, both Windows zips, the web), as its README says, and
+#             plays both of its states on Linux and under Wine
 #   web       the outside game builds with emcmake, find_package and
 #             krondel_add_web_page (tests/package/web_game); the demo site's
 #             index links every page; in headless Chromium the site's demo
@@ -74,6 +77,17 @@ math_bits() {
     fail "the outside game's math bits differ"
 }
 
+# template_summary OUTPUT: the new game's summary of 120 frames, some in play.
+template_summary() {
+  local line
+  line=$(tr -d '\r' <"$1" | grep -E '^space-race: 120 frames, [0-9]+ of them in play$') ||
+    { cat "$1"; fail "the template game did not sum up 120 frames"; }
+  [[ $line =~ ([0-9]+)\ of\ them ]] && [ "${BASH_REMATCH[1]}" -gt 0 ] ||
+    fail "the template game never reached its play state"
+  echo "package: $line"
+}
+scripts/new-game space-race "$work/template" >/dev/null
+
 # ---- Linux ----
 echo "== Krondel-$version-linux-x86_64.tar.gz =="
 linux=$(unpack "Krondel-$version-linux-x86_64.tar.gz" linux)
@@ -90,6 +104,12 @@ summary=$(cd "$work/run" && env -u DISPLAY -u WAYLAND_DISPLAY -u LD_LIBRARY_PATH
           grep -E "^bounce: $frames frames, [0-9.]+ ms average frame time, score [0-9]+$") ||
   fail "bin/bounce did not sum up $frames frames"
 echo "package: $summary"
+cmake -S "$work/template" -B "$work/linux-template" -DCMAKE_PREFIX_PATH="$linux" >/dev/null
+cmake --build "$work/linux-template" >/dev/null
+(cd "$work/run" && env -u DISPLAY -u WAYLAND_DISPLAY -u LD_LIBRARY_PATH \
+   "$work/linux-template/space-race" --frames 120) >"$work/template.out" ||
+  fail "the template game failed on Linux"
+template_summary "$work/template.out"
 
 # ---- Windows, in a fresh Wine prefix ----
 export WINEPREFIX=$work/wine
@@ -134,6 +154,16 @@ for arch in i686 x86_64; do
     { cat "$work/game.err"; fail "the outside game failed under Wine ($arch)"; }
   math_bits "$work/game.out"
   echo "package: the outside game printed the math bits ($arch)"
+  cmake -S "$work/template" -B "$work/win-template-$arch" -DCMAKE_BUILD_TYPE=Release \
+    --toolchain "$win/lib/cmake/Krondel/toolchains/mingw-$arch.cmake" \
+    -DCMAKE_PREFIX_PATH="$win" >/dev/null
+  cmake --build "$work/win-template-$arch" >/dev/null
+  [ -f "$work/win-template-$arch/Krondel.dll" ] ||
+    fail "the template's Windows build put no Krondel.dll beside its game"
+  (cd "$work/run" && exec wine "$work/win-template-$arch/space-race.exe" --frames 120) \
+    >"$work/template.out" 2>"$work/template.err" ||
+    { cat "$work/template.err"; fail "the template game failed under Wine ($arch)"; }
+  template_summary "$work/template.out"
 done
 
 # ---- the web ----
@@ -150,6 +180,15 @@ for f in game.html game.js game.wasm; do
 done
 grep -q '<title>Math bits &amp; more &lt;a Krondel game&gt;</title>' "$work/web-game/game.html" ||
   fail "game.html does not name the game"
+env -u NODE_PATH emcmake cmake -S "$work/template" -B "$work/web-template" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$web" -DCMAKE_FIND_ROOT_PATH="$web" \
+  >"$work/web-template.log" 2>&1 || { cat "$work/web-template.log"; fail "the template does not configure for the web"; }
+env -u NODE_PATH cmake --build "$work/web-template" >"$work/web-template.log" 2>&1 ||
+  { cat "$work/web-template.log"; fail "the template does not build for the web"; }
+for f in space-race.html space-race.js space-race.wasm; do
+  [ -f "$work/web-template/$f" ] || fail "the template's web build made no $f"
+done
+echo "package: the template game builds for the web"
 
 echo "== Krondel-$version-web-demo.zip =="
 site=$(unpack "Krondel-$version-web-demo.zip" site)
