@@ -3,6 +3,7 @@
  * pseudo-random sequence).
  */
 #include "scenes.h"
+#include "support/sequence.h"
 
 #include <math.h>
 
@@ -11,16 +12,10 @@
 namespace scenes {
 namespace {
 
-uint32_t sSeed = 2024;
+bench::Sequence sSequence;
 
-uint32_t Next() {
-    sSeed = sSeed * 1664525u + 1013904223u;
-    return sSeed >> 8;
-}
-
-float Random(float lo, float hi) {
-    return lo + (hi - lo) * (float)Next() / 16777216.0f;
-}
+uint32_t Next() { return sSequence.Next(); }
+float Random(float lo, float hi) { return sSequence.Random(lo, hi); }
 
 // Counter-clockwise, as the library's culling wants them.
 void AddTriangle(std::vector<Vertex>* out, float size) {

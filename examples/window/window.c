@@ -15,6 +15,8 @@
  */
 #include <Krondel.h>
 
+#include "../common/example.h"
+
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -26,22 +28,6 @@
 #define TEXTURE_SIDE 32
 #define CAMERA_SPEED 40.0f /* world units per second */
 #define SPIN_SPEED 1.0f    /* radians per second */
-
-static int sRunning = 1;
-
-static LRESULT CALLBACK WindowProc(HWND window, UINT message,
-                                   WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_ACTIVATE:
-            gKRSysAppActive = LOWORD(wParam) != WA_INACTIVE;
-            return 0;
-        case WM_DESTROY:
-            sRunning = 0;
-            return 0;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
 
 /* A six-pointed star, corners counter-clockwise so that it shows. */
 static KRGfxTriList* BuildStar(void) {
@@ -97,14 +83,6 @@ static KRGfxTexture* BuildTexture(void) {
     return loaded;
 }
 
-static long ParseFrames(int argc, char** argv) {
-    int i;
-    for (i = 1; i + 1 < argc; ++i) {
-        if (strcmp(argv[i], "--frames") == 0) return strtol(argv[i + 1], NULL, 10);
-    }
-    return -1; /* until the window closes or Escape */
-}
-
 static void MoveCamera(float seconds) {
     float x, y;
     float step = CAMERA_SPEED * seconds;
@@ -117,7 +95,7 @@ static void MoveCamera(float seconds) {
 }
 
 int main(int argc, char** argv) {
-    long frameLimit = ParseFrames(argc, argv);
+    long frameLimit = ExampleFrameLimit(argc, argv);
     long frames = 0;
     KRGfxTriList* star;
     KRGfxTriList* square;
@@ -129,7 +107,7 @@ int main(int argc, char** argv) {
     char text[64];
 
     if (!KRSysInit(GetModuleHandleA(NULL), SW_SHOW, WINDOW_WIDTH, WINDOW_HEIGHT,
-                   WindowProc)) {
+                   ExampleWindowProc)) {
         printf("window: Krondel could not start\n");
         KRSysExit();
         return 1;
@@ -145,7 +123,7 @@ int main(int argc, char** argv) {
     KRGfxSetBlendMode(KR_GFX_BM_BLEND);
     secondStart = KRGetTime(NULL);
 
-    while (sRunning && (frameLimit < 0 || frames < frameLimit)) {
+    while (ExampleGoesOn(frames, frameLimit)) {
         KRMtx33 spin, place, world;
         double now;
 
