@@ -353,8 +353,12 @@ private:
     static constexpr UINT kFewPrimitivesMax = 6, kFewVerticesMax = 8;
     static constexpr UINT kFewIndexSpan = 24;  // >= 3 x kFewPrimitivesMax
     bool AppendFew(D3DPRIMITIVETYPE type, UINT count, const void* data);
+    bool JoinQuad(const void* data);
+    HRESULT DrawUserPrimitives(D3DPRIMITIVETYPE type, UINT count, const void* data,
+                               UINT stride);
     template <Move kMove>
     void TakeFewVertices(const uint8_t* data, UINT n, Vertex* out);
+    void MoveFewVertices(const uint8_t* data, UINT n, Vertex* out);
     // Notes the z of vertices joining the batch (see batchZ_).
     void NoteDepths(const Vertex* v, UINT n);
     // Where the next batch starts in batchVertex_ and batchIndex_: after

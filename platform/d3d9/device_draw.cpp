@@ -128,6 +128,18 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType,
                                 UINT PrimitiveCount,
                                 const void* pVertexStreamZeroData,
                                 UINT VertexStreamZeroStride) {
+    if (PrimitiveType == D3DPT_TRIANGLESTRIP && PrimitiveCount == 2 &&
+        VertexStreamZeroStride == sizeof(Vertex) && JoinQuad(pVertexStreamZeroData))
+        return D3D_OK;
+    return DrawUserPrimitives(PrimitiveType, PrimitiveCount, pVertexStreamZeroData,
+                              VertexStreamZeroStride);
+}
+
+// Any other draw from system memory; kept out of DrawPrimitiveUP, whose
+// quads then need no saved registers.
+__attribute__((noinline)) HRESULT Device::DrawUserPrimitives(
+    D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
+    const void* pVertexStreamZeroData, UINT VertexStreamZeroStride) {
     if (fewReady_ && VertexStreamZeroStride == sizeof(Vertex) &&
         PrimitiveCount - 1u < kFewPrimitivesMax && KnownType(PrimitiveType) &&
         pVertexStreamZeroData &&
@@ -227,7 +239,8 @@ void Device::TranslateByWorld(Vertex* v, UINT n) const {
 }
 
 template <Device::Move kMove>
-void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
+__attribute__((always_inline)) inline void Device::TakeFewVertices(const uint8_t* data,
+                                                                   UINT n, Vertex* out) {
     // The fields as the layout has them: floats and the colour's DWORD.
     const volatile float* in = reinterpret_cast<const volatile float*>(data);
     const volatile uint32_t* inColour =
@@ -267,11 +280,17 @@ void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
     if (kMove == Move::kTranslate && !AllFinite(sumX, sumY, sumZ)) {
         // An infinity or NaN, whose products by 0 count: the draw again,
         // in full (TranslatePoint).
-        TakeFewVertices<Move::kTransform>(data, n, first);
+        MoveFewVertices(data, n, first);
         return;
     }
     batchZ_ = z0;
     batchZSame_ = same;
+}
+
+// The affine world's copy, kept out of line: it is rare and long.
+__attribute__((noinline)) void Device::MoveFewVertices(const uint8_t* data, UINT n,
+                                                       Vertex* out) {
+    TakeFewVertices<Move::kTransform>(data, n, out);
 }
 
 void Device::NoteDepths(const Vertex* v, UINT n) {
@@ -294,32 +313,113 @@ void Device::StartBatch() {
         batchIndex_.resize((size_t)batchFirstIndex_ + kBatchIndexSpace);
 }
 
+namespace {
+
+// A vertex's x, y, z and colour as four 32-bit lanes, and the lanes as
+// floats (the colour's lane is never used as one).
+typedef uint32_t VertexLanes __attribute__((vector_size(16)));
+typedef float FloatLanes __attribute__((vector_size(16)));
+constexpr VertexLanes kPositionLanes = {~0u, ~0u, ~0u, 0};
+
+// A small draw's shape by primitive type: vertices = count x mul + add,
+// indices = count x per, and the indices ListIndices gives for up to
+// kFewPrimitivesMax primitives, padded to whole groups of 8 (what follows
+// the draw's own indices is written over by the next draw).
+constexpr UINT kFewShapeIndices = 24;
+struct FewShape {
+    uint8_t mul, add, per;
+    uint16_t indices[kFewShapeIndices];
+};
+constexpr FewShape kFewShapes[D3DPT_TRIANGLEFAN + 1] = {
+    {0, 0, 0, {}},
+    {1, 0, 1, {0, 1, 2, 3, 4, 5}},                                      // points
+    {2, 0, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},                  // lines
+    {1, 1, 2, {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6}},                    // line strip
+    {3, 0, 3, {0, 1, 2, 3, 4, 5}},                                      // triangles
+    {1, 2, 3, {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4, 4, 5, 6, 5, 7, 6}},  // strip
+    {1, 2, 3, {1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7, 0}},  // fan
+};
+
+}  // namespace
+
+// A quad (a strip of two triangles) of the library's primitives joining a
+// batch of triangles already recorded under the current state, with a
+// world that is at most a translation and room for it: what AppendFew
+// does for it, without the checks that draw has already passed. False,
+// with nothing done, for any other.
+__attribute__((always_inline)) inline bool Device::JoinQuad(const void* data) {
+    const bool steady = !stateChanged_ && batchWorldFolded_ &&
+                        batchClass_ == PrimClass::kTriangles && !batchPretransformed_;
+    if (!fewReady_ || !steady || worldKind_ > WorldKind::kTranslation || !data ||
+        reinterpret_cast<uintptr_t>(data) % alignof(uint32_t) != 0 ||
+        batchVertexCount_ + 4 > kBatchVertexMax || batchIndexCount_ + 6 > kBatchIndexMax)
+        return false;
+    const UINT base = batchVertexCount_;
+    const uint8_t* in = static_cast<const uint8_t*>(data);
+    Vertex* out = &batchVertex_[batchFirstVertex_ + base];
+    const bool fresh = base == 0;
+    uint32_t z0;  // a new batch takes its first vertex's
+    memcpy(&z0, fresh ? in + offsetof(Vertex, z) : (const uint8_t*)&batchZ_, 4);
+    const VertexLanes zs = {z0, z0, z0, z0};
+    VertexLanes zDiffer = {};
+    if (worldKind_ == WorldKind::kTranslation) {
+        // The translation row, as SetWorld stored it, without its _44.
+        VertexLanes row;
+        memcpy(&row, &world_.m[3][0], sizeof row);
+        const FloatLanes t = (FloatLanes)(row & kPositionLanes);
+        FloatLanes sum = {};
+        for (int i = 0; i < 4; ++i) {
+            VertexLanes head;
+            memcpy(&head, in + i * sizeof(Vertex), sizeof head);
+            const VertexLanes position = head & kPositionLanes;
+            sum += (FloatLanes)position;
+            head = ((VertexLanes)((FloatLanes)position + t)) | (head & ~kPositionLanes);
+            memcpy(&out[i], &head, sizeof head);
+            memcpy(&out[i].u, in + i * sizeof(Vertex) + offsetof(Vertex, u), 8);
+            zDiffer |= head ^ zs;
+        }
+        const VertexLanes finite = (VertexLanes)(sum - sum == FloatLanes{});
+        if (!(finite[0] & finite[1] & finite[2])) {
+            MoveFewVertices(in, 4, out);
+            goto indices;
+        }
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            VertexLanes head;
+            memcpy(&head, in + i * sizeof(Vertex), sizeof head);
+            memcpy(&out[i], &head, sizeof head);
+            memcpy(&out[i].u, in + i * sizeof(Vertex) + offsetof(Vertex, u), 8);
+            zDiffer |= head ^ zs;
+        }
+    }
+    {
+        float z0f;
+        memcpy(&z0f, &z0, 4);
+        const uint32_t d = zDiffer[2];
+        const bool zeros = (z0 << 1) == 0;  // +0 and -0 are one depth
+        batchZ_ = z0f;
+        batchZSame_ = (batchZSame_ || fresh) && z0f == z0f &&
+                      (d == 0 || (d == 0x80000000u && zeros));
+    }
+indices:
+    const uint16_t* strip = kFewShapes[D3DPT_TRIANGLESTRIP].indices;
+    uint16_t* indexOut = &batchIndex_[batchFirstIndex_ + batchIndexCount_];
+    for (UINT i = 0; i < 8; ++i) indexOut[i] = (uint16_t)(base + strip[i]);
+    batchVertexCount_ = base + 4;
+    batchIndexCount_ += 6;
+    return true;
+}
+
 // The most frequent draw, the library's primitives': 1 to
 // kFewPrimitivesMax primitives of at most kFewVerticesMax vertices from
 // system memory in the device's own layout (fewReady_), straight into the
 // batch. False, with nothing done, for any other draw. Inlined into
-// DrawPrimitiveUP, its one caller, which then makes no call for it.
+// DrawUserPrimitives, its one caller, which then makes no call for it.
 __attribute__((always_inline)) inline bool Device::AppendFew(D3DPRIMITIVETYPE type,
                                                              UINT count,
                                                              const void* data) {
-    // By type: vertices = count x mul + add, indices = count x per, and
-    // the indices ListIndices gives for up to kFewPrimitivesMax primitives,
-    // padded to whole groups of 8 (what follows the draw's own indices is
-    // written over by the next draw).
-    struct Shape {
-        uint8_t mul, add, per;
-        uint16_t indices[kFewIndexSpan];
-    };
-    static constexpr Shape kShapes[D3DPT_TRIANGLEFAN + 1] = {
-        {0, 0, 0, {}},
-        {1, 0, 1, {0, 1, 2, 3, 4, 5}},                                      // points
-        {2, 0, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},                  // lines
-        {1, 1, 2, {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6}},                    // line strip
-        {3, 0, 3, {0, 1, 2, 3, 4, 5}},                                      // triangles
-        {1, 2, 3, {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4, 4, 5, 6, 5, 7, 6}},  // strip
-        {1, 2, 3, {1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7, 0}},  // fan
-    };
-    const Shape& shape = kShapes[type];
+    static_assert(kFewShapeIndices == kFewIndexSpan);
+    const FewShape& shape = kFewShapes[type];
     const UINT n = count * shape.mul + shape.add;
     if (n > kFewVerticesMax ||
         reinterpret_cast<uintptr_t>(data) % alignof(uint32_t) != 0)
@@ -335,7 +435,7 @@ __attribute__((always_inline)) inline bool Device::AppendFew(D3DPRIMITIVETYPE ty
     switch (move) {
         case Move::kNone: TakeFewVertices<Move::kNone>(in, n, out); break;
         case Move::kTranslate: TakeFewVertices<Move::kTranslate>(in, n, out); break;
-        case Move::kTransform: TakeFewVertices<Move::kTransform>(in, n, out); break;
+        case Move::kTransform: MoveFewVertices(in, n, out); break;
     }
     uint16_t* indexOut = &batchIndex_[batchFirstIndex_ + batchIndexCount_];
     for (UINT group = 0; group < indices; group += 8)

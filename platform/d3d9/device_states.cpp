@@ -39,9 +39,6 @@ uint32_t BitsOf(float f) {
     return b;
 }
 
-// The bits of a float read or written in place.
-typedef uint32_t __attribute__((may_alias)) FloatBitsInPlace;
-
 inline void ReadRow(const volatile float* in, uint32_t* w) {
     w[0] = BitsOf(in[0]);
     w[1] = BitsOf(in[1]);
@@ -264,28 +261,33 @@ HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type,
 
 // ---- transforms -------------------------------------------------------------
 
-// A world is mostly set from a matrix just filled in field by field, and
-// wider loads of those fields would wait for the stores (see
-// TakeFewVertices). A position for each sprite writes the translation
-// alone: rows 1 to 3 are compared whole, the translation row's bits are
-// read element by element (volatile keeps the compiler from gathering the
-// elements into wider loads and stores), and only they are written.
+// A position for each sprite sets a translation: rows 1 to 3 the
+// identity's and _44 one. Each row is read in one 16-byte load, as the
+// library's callers write it (in one store, which the load then takes
+// from directly), and only the translation is written.
 inline void Device::SetWorld(const D3DMATRIX& matrix) {
-    const volatile FloatBitsInPlace* in =
-        reinterpret_cast<const volatile FloatBitsInPlace*>(&matrix.m[3][0]);
-    volatile FloatBitsInPlace* now =
-        reinterpret_cast<volatile FloatBitsInPlace*>(&world_.m[3][0]);
-    const uint32_t x = in[0], y = in[1], z = in[2];
-    if (worldKind_ > WorldKind::kTranslation || in[3] != BitsOf(1.0f) ||
-        !SameRows<3>(matrix, kIdentityMatrix)) {
+    typedef uint32_t Row __attribute__((vector_size(16)));
+    static constexpr Row kIdentityRows[4] = {
+        {0x3F800000u, 0, 0, 0}, {0, 0x3F800000u, 0, 0}, {0, 0, 0x3F800000u, 0},
+        {0, 0, 0, 0x3F800000u}};
+    static constexpr Row kW = {0, 0, 0, ~0u};
+    Row r0, r1, r2, r3;
+    memcpy(&r0, &matrix.m[0][0], sizeof r0);
+    memcpy(&r1, &matrix.m[1][0], sizeof r1);
+    memcpy(&r2, &matrix.m[2][0], sizeof r2);
+    memcpy(&r3, &matrix.m[3][0], sizeof r3);
+    const Row differ = (r0 ^ kIdentityRows[0]) | (r1 ^ kIdentityRows[1]) |
+                       (r2 ^ kIdentityRows[2]) | ((r3 ^ kIdentityRows[3]) & kW);
+    uint64_t halves[2];
+    memcpy(halves, &differ, sizeof halves);
+    if (worldKind_ > WorldKind::kTranslation || (halves[0] | halves[1]) != 0) {
         SetWholeWorld(matrix);
         return;
     }
-    if (((x ^ now[0]) | (y ^ now[1]) | (z ^ now[2])) == 0) return;
-    now[0] = x;
-    now[1] = y;
-    now[2] = z;
-    worldKind_ = KindOfTranslation(x, y, z);
+    memcpy(&world_.m[3][0], &r3, sizeof r3);
+    uint32_t t[3];
+    memcpy(t, &matrix.m[3][0], sizeof t);
+    worldKind_ = KindOfTranslation(t[0], t[1], t[2]);
     // A world folded into the vertices does not change the batch, so only
     // the batch that holds it compares.
     worldChanged_ = true;

@@ -8,6 +8,7 @@
  * is checked.
  */
 #include <math.h>
+#include <string.h>
 
 #include "KRGraphics.h"
 #include "KRMtx33.h"
@@ -105,21 +106,26 @@ KR_API float KRGfxGetWinMaxY(void) { return gKRWinMaxY; }
 
 KR_API void KRGfxSetPosition(float x, float y) {
     KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxSetPosition");
-    sPositionWorld._41 = x;
-    sPositionWorld._42 = y;
+    // The translation row in one store, as the device reads it.
+    typedef float Row __attribute__((vector_size(16)));
+    const Row translation = {x, y, 0.0f, 1.0f};
+    memcpy(&sPositionWorld._41, &translation, sizeof translation);
     gKRD3DDevice->SetTransform(D3DTS_WORLD, &sPositionWorld);
 }
 
 KR_API void KRGfxSetTransform(const struct KRMtx33* pMtx) {
     KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxSetTransform");
     // KRMtx33 acts on columns, the device on rows: the 2D block is
-    // transposed and the translation column becomes the fourth row.
+    // transposed and the translation column becomes the fourth row. Each
+    // row goes in one store, as the device reads it.
     const float (*m)[3] = pMtx->m;
+    typedef float Row __attribute__((vector_size(16)));
+    const Row rows[4] = {{m[0][0], m[1][0], 0.0f, 0.0f},
+                         {m[0][1], m[1][1], 0.0f, 0.0f},
+                         {0.0f, 0.0f, 1.0f, 0.0f},
+                         {m[0][2], m[1][2], 0.0f, 1.0f}};
     D3DMATRIX world;
-    world._11 = m[0][0]; world._12 = m[1][0]; world._13 = 0.0f; world._14 = 0.0f;
-    world._21 = m[0][1]; world._22 = m[1][1]; world._23 = 0.0f; world._24 = 0.0f;
-    world._31 = 0.0f;    world._32 = 0.0f;    world._33 = 1.0f; world._34 = 0.0f;
-    world._41 = m[0][2]; world._42 = m[1][2]; world._43 = 0.0f; world._44 = 1.0f;
+    memcpy(&world, rows, sizeof world);
     gKRD3DDevice->SetTransform(D3DTS_WORLD, &world);
 }
 

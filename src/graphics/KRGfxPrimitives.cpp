@@ -10,6 +10,7 @@
  * list was drawn.
  */
 #include <math.h>
+#include <string.h>
 
 #include "KRGraphics.h"
 #include "common/KRDiag.h"
@@ -22,13 +23,15 @@ constexpr float TWO_PI_F = 6.2831855f;
 constexpr uint32_t SPHERE_SLICES_MIN = 4;
 constexpr uint32_t SPHERE_SLICES_MAX = 32;
 
-// Position and colour only: the vertex's u and v stay as staged.
+// Position and colour only: the vertex's u and v stay as staged. The 16
+// bytes go in one store, so that the device's one load of them (it reads
+// them as they were written) need not wait for several.
 inline void Put(uint32_t i, float x, float y, float z, uint32_t colour) {
-    KRGfxVertex& v = sTriVtx[i];
-    v.x = x;
-    v.y = y;
-    v.z = z;
-    v.colour = colour;
+    typedef float Lanes __attribute__((vector_size(16)));
+    float c;
+    memcpy(&c, &colour, sizeof c);
+    const Lanes head = {x, y, z, c};
+    memcpy(&sTriVtx[i], &head, sizeof head);
 }
 
 inline void UseVertexFormat() { gKRD3DDevice->SetFVF(kr::gfx::KR_GFX_FVF); }
