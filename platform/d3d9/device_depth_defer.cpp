@@ -37,10 +37,11 @@ namespace kr::d3d9 {
 namespace {
 
 constexpr int kCooldownClears = 60;
-// At most this many vertices wait for a replay: a frame that draws more
-// has the clear done and its depth drawn (and then waits out the cooldown),
-// rather than writing ever more memory for a replay it may never need.
-constexpr UINT kKeptVertexMax = 2 * 65536;
+// At most this many vertices wait for a replay (131,072 quads, 12 MiB): a
+// frame that draws more has the clear done and its depth drawn (and then
+// waits out the cooldown), rather than writing ever more memory for a
+// replay it may never need.
+constexpr UINT kKeptVertexMax = 8 * 65536;
 
 }  // namespace
 

@@ -321,6 +321,12 @@ typedef uint32_t VertexLanes __attribute__((vector_size(16)));
 typedef float FloatLanes __attribute__((vector_size(16)));
 constexpr VertexLanes kPositionLanes = {~0u, ~0u, ~0u, 0};
 
+inline bool AnyBits(VertexLanes lanes) {
+    uint64_t halves[2];
+    memcpy(halves, &lanes, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
 // A small draw's shape by primitive type: vertices = count x mul + add,
 // indices = count x per, and the indices ListIndices gives for up to
 // kFewPrimitivesMax primitives, padded to whole groups of 8 (what follows
@@ -367,19 +373,20 @@ __attribute__((always_inline)) inline bool Device::JoinQuad(const void* data) {
         VertexLanes row;
         memcpy(&row, &world_.m[3][0], sizeof row);
         const FloatLanes t = (FloatLanes)(row & kPositionLanes);
-        FloatLanes sum = {};
+        FloatLanes position[4];
         for (int i = 0; i < 4; ++i) {
             VertexLanes head;
             memcpy(&head, in + i * sizeof(Vertex), sizeof head);
-            const VertexLanes position = head & kPositionLanes;
-            sum += (FloatLanes)position;
-            head = ((VertexLanes)((FloatLanes)position + t)) | (head & ~kPositionLanes);
+            position[i] = (FloatLanes)(head & kPositionLanes);
+            head = ((VertexLanes)(position[i] + t)) | (head & ~kPositionLanes);
             memcpy(&out[i], &head, sizeof head);
             memcpy(&out[i].u, in + i * sizeof(Vertex) + offsetof(Vertex, u), 8);
             zDiffer |= head ^ zs;
         }
-        const VertexLanes finite = (VertexLanes)(sum - sum == FloatLanes{});
-        if (!(finite[0] & finite[1] & finite[2])) {
+        // Lanes of +0 for finite coordinates only (world_move.h's AllFinite,
+        // summed as a tree); the colour's lane is 0 - 0.
+        const FloatLanes sum = (position[0] + position[1]) + (position[2] + position[3]);
+        if (AnyBits((VertexLanes)(sum - sum))) {
             MoveFewVertices(in, 4, out);
             goto indices;
         }

@@ -39,6 +39,8 @@ uint32_t BitsOf(float f) {
     return b;
 }
 
+constexpr uint32_t kOneBits = 0x3F800000u;  // 1.0f
+
 inline void ReadRow(const volatile float* in, uint32_t* w) {
     w[0] = BitsOf(in[0]);
     w[1] = BitsOf(in[1]);
@@ -262,31 +264,34 @@ HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type,
 // ---- transforms -------------------------------------------------------------
 
 // A position for each sprite sets a translation: rows 1 to 3 the
-// identity's and _44 one. Each row is read in one 16-byte load, as the
-// library's callers write it (in one store, which the load then takes
-// from directly), and only the translation is written.
+// identity's and _44 one. Its callers write the translation row just
+// before, in one 16-byte store: the row is copied in one load, and the
+// tests read its elements alone (a branch waiting on a whole-row load of
+// a row just stored costs more than the loads it saves). Rows 1 to 3 are
+// compared whole.
 inline void Device::SetWorld(const D3DMATRIX& matrix) {
     typedef uint32_t Row __attribute__((vector_size(16)));
-    static constexpr Row kIdentityRows[4] = {
-        {0x3F800000u, 0, 0, 0}, {0, 0x3F800000u, 0, 0}, {0, 0, 0x3F800000u, 0},
-        {0, 0, 0, 0x3F800000u}};
-    static constexpr Row kW = {0, 0, 0, ~0u};
+    static constexpr Row kIdentityRows[3] = {
+        {kOneBits, 0, 0, 0}, {0, kOneBits, 0, 0}, {0, 0, kOneBits, 0}};
     Row r0, r1, r2, r3;
     memcpy(&r0, &matrix.m[0][0], sizeof r0);
     memcpy(&r1, &matrix.m[1][0], sizeof r1);
     memcpy(&r2, &matrix.m[2][0], sizeof r2);
     memcpy(&r3, &matrix.m[3][0], sizeof r3);
     const Row differ = (r0 ^ kIdentityRows[0]) | (r1 ^ kIdentityRows[1]) |
-                       (r2 ^ kIdentityRows[2]) | ((r3 ^ kIdentityRows[3]) & kW);
+                       (r2 ^ kIdentityRows[2]);
     uint64_t halves[2];
     memcpy(halves, &differ, sizeof halves);
-    if (worldKind_ > WorldKind::kTranslation || (halves[0] | halves[1]) != 0) {
+    // The translation row's bits, element by element (volatile keeps the
+    // compiler from gathering them into the row's load).
+    const volatile uint32_t* t =
+        reinterpret_cast<const volatile uint32_t*>(&matrix.m[3][0]);
+    if (worldKind_ > WorldKind::kTranslation || (halves[0] | halves[1]) != 0 ||
+        t[3] != kOneBits) {
         SetWholeWorld(matrix);
         return;
     }
     memcpy(&world_.m[3][0], &r3, sizeof r3);
-    uint32_t t[3];
-    memcpy(t, &matrix.m[3][0], sizeof t);
     worldKind_ = KindOfTranslation(t[0], t[1], t[2]);
     // A world folded into the vertices does not change the batch, so only
     // the batch that holds it compares.

@@ -17,7 +17,9 @@
 
 // Static so that building a list never allocates; zero at load and never
 // cleared, so a primitive drawn later keeps whatever u, v it finds here.
-KRGfxVertex sTriVtx[KR_GFX_TRI_NUM_MAX * 3];
+// On a cache line's start, no vertex of a quad straddles two lines: a
+// store across them would make the device's load of it wait.
+alignas(64) KRGfxVertex sTriVtx[KR_GFX_TRI_NUM_MAX * 3];
 uint32_t sTriNum = 0;
 int32_t sTriFlag = 0;
 

@@ -23,7 +23,7 @@ extern ID3DXFont* gKRFont;              // the font of KRGfxPrint
 
 // Staging vertices of the triangle list under construction; the immediate
 // primitives use the same array as their scratch space from vertex 0.
-extern KRGfxVertex sTriVtx[KR_GFX_TRI_NUM_MAX * 3];
+alignas(64) extern KRGfxVertex sTriVtx[KR_GFX_TRI_NUM_MAX * 3];
 extern uint32_t sTriNum;  // staged triangles; 0 whenever sTriFlag is 0
 extern int32_t sTriFlag;  // 1 while a list is being built
 

@@ -158,11 +158,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, D3D9DepthDefer, ::testing::ValuesIn(kCases),
 
 // The batches whose depth is owed stay where they were built, each next
 // batch after them: after several, some full, the depth of every one must
-// still be met, and the frames after start over with the storage.
+// still be met, and the frames after start over with the storage. The
+// frame keeps more vertices than the device waits with (524,288), so its
+// last batches meet a depth drawn in the middle of the frame.
 using D3D9DepthDeferMany = kr::test::D3D9Test;
 
 TEST_F(D3D9DepthDeferMany, EveryKeptBatchLeavesItsDepth) {
-    const UINT sizes[] = {65535, 999, 65535, 3000, 65535};
+    const UINT sizes[] = {65535, 999, 65535, 3000, 65535, 65535, 65535,
+                          65535, 65535, 65535, 65535, 999};
     PlainStates();
     for (int frame = 0; frame < 3; ++frame) {
         ClearTo(kBlack);
@@ -170,10 +173,10 @@ TEST_F(D3D9DepthDeferMany, EveryKeptBatchLeavesItsDepth) {
         for (size_t k = 0; k < sizeof sizes / sizeof *sizes; ++k) {
             // One red quad of its own column at depth 0.5, then zero-area
             // filler at the same depth.
-            const float x = 2.0f + 12.0f * (float)k;
+            const float x = 1.0f + 5.0f * (float)k;
             list.assign(sizes[k], Px(0, 0, kBlack, 0.5f));
-            const Vtx a = Px(x, 10, kRed, 0.5f), b = Px(x + 8, 10, kRed, 0.5f),
-                      c = Px(x, 30, kRed, 0.5f), d = Px(x + 8, 30, kRed, 0.5f);
+            const Vtx a = Px(x, 10, kRed, 0.5f), b = Px(x + 3, 10, kRed, 0.5f),
+                      c = Px(x, 30, kRed, 0.5f), d = Px(x + 3, 30, kRed, 0.5f);
             const Vtx quad[6] = {a, b, c, c, b, d};
             std::copy(quad, quad + 6, list.begin());
             device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, sizes[k] / 3, list.data(),
@@ -185,7 +188,7 @@ TEST_F(D3D9DepthDeferMany, EveryKeptBatchLeavesItsDepth) {
         Quad(0, 0, 64, 48, kBlue, 0.8f);
         const kr::testing::Image image = kr::testing::ReadBackBuffer(device_);
         for (size_t k = 0; k < sizeof sizes / sizeof *sizes; ++k) {
-            const int x = 6 + 12 * (int)k;
+            const int x = 2 + 5 * (int)k;
             EXPECT_TRUE(SameColour(image.At(x, 20), kRed)) << "frame " << frame << " batch " << k;
             EXPECT_TRUE(SameColour(image.At(x, 40), kBlue)) << "frame " << frame << " batch " << k;
         }
