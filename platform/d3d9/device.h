@@ -361,6 +361,7 @@ private:
     void MoveFewVertices(const uint8_t* data, UINT n, Vertex* out);
     // Notes the z of vertices joining the batch (see batchZ_).
     void NoteDepths(const Vertex* v, UINT n);
+    bool BatchDepthIsOne() const;
     // Where the next batch starts in batchVertex_ and batchIndex_: after
     // the batches kept for a depth replay, or at 0.
     void StartBatch();
@@ -473,10 +474,11 @@ private:
     std::vector<uint16_t> batchIndex_;
     UINT batchFirstVertex_ = 0, batchFirstIndex_ = 0;
     UINT batchVertexCount_ = 0, batchIndexCount_ = 0;
-    // All of the batch's vertices have the z batchZ_ (compared as floats,
-    // so never when it is NaN): what deferring its depth asks.
+    // The z of the batch's first vertex, and the bits in which the others'
+    // differ from it, or-ed together: whether all have one depth, what
+    // deferring its depth asks (BatchDepthIsOne).
     float batchZ_ = 0.0f;
-    bool batchZSame_ = true;
+    uint32_t batchZDiffer_ = 0;
     PrimClass batchClass_ = PrimClass::kNone;
     bool batchPretransformed_ = false;
     // The state the batch is drawn with. While stateChanged_ is false it

@@ -59,7 +59,7 @@ bool Device::DefersDepth(const DrawState& s, bool pretransformed, UINT n,
     if (s.program.alphaTestEnable && s.program.alphaFunc != D3DCMP_ALWAYS)
         return false;
     // All vertices at one z, as the batch noted them (never a NaN).
-    if (!batchZSame_) return false;
+    if (!BatchDepthIsOne()) return false;
     if ((deferredDepthCount_ > 0 ? keptVertexEnd_ : 0) + n > kKeptVertexMax)
         return false;
     // The transform the programs get (see ApplyMatrix).

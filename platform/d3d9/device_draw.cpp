@@ -249,7 +249,7 @@ __attribute__((always_inline)) inline void Device::TakeFewVertices(const uint8_t
     const float t[3] = {world_._41, world_._42, world_._43};
     const bool fresh = batchVertexCount_ == 0;
     float z0 = batchZ_;  // a new batch takes its first vertex's
-    bool same = batchZSame_ || fresh;
+    uint32_t zDiffer = fresh ? 0 : batchZDiffer_;
     // The coordinates translated, summed axis by axis (AllFinite).
     float sumX = 0.0f, sumY = 0.0f, sumZ = 0.0f;
     Vertex* const first = out;
@@ -266,7 +266,7 @@ __attribute__((always_inline)) inline void Device::TakeFewVertices(const uint8_t
             MovePoint(world_, &x, &y, &z);
         }
         if (i == 0 && fresh) z0 = z;
-        same &= z == z0;
+        zDiffer |= BitsOf(z) ^ BitsOf(z0);
         // Stored field by field too: gathering a vertex in registers for
         // wider stores takes more instructions than the stores it saves.
         volatile float* o = &out->x;
@@ -284,7 +284,7 @@ __attribute__((always_inline)) inline void Device::TakeFewVertices(const uint8_t
         return;
     }
     batchZ_ = z0;
-    batchZSame_ = same;
+    batchZDiffer_ = zDiffer;
 }
 
 // The affine world's copy, kept out of line: it is rare and long.
@@ -296,12 +296,22 @@ __attribute__((noinline)) void Device::MoveFewVertices(const uint8_t* data, UINT
 void Device::NoteDepths(const Vertex* v, UINT n) {
     if (batchVertexCount_ == 0) {
         batchZ_ = v[0].z;
-        batchZSame_ = true;
+        batchZDiffer_ = 0;
     }
-    const float z = batchZ_;
-    bool same = batchZSame_;
-    for (UINT i = 0; i < n; ++i) same &= v[i].z == z;
-    batchZSame_ = same;
+    const uint32_t z = BitsOf(batchZ_);
+    uint32_t differ = batchZDiffer_;
+    for (UINT i = 0; i < n; ++i) differ |= BitsOf(v[i].z) ^ z;
+    batchZDiffer_ = differ;
+}
+
+// Whether every vertex of the batch has the z batchZ_, compared as floats
+// (so never when it is NaN; +0 and -0 are one): each z differs from it in
+// at most the sign bit, and then both are zeros.
+bool Device::BatchDepthIsOne() const {
+    const uint32_t z = BitsOf(batchZ_);
+    const bool zero = (z << 1) == 0;
+    return batchZ_ == batchZ_ &&
+           (batchZDiffer_ == 0 || (batchZDiffer_ == kSignBit && zero));
 }
 
 void Device::StartBatch() {
@@ -399,15 +409,8 @@ __attribute__((always_inline)) inline bool Device::JoinQuad(const void* data) {
             zDiffer |= head ^ zs;
         }
     }
-    {
-        float z0f;
-        memcpy(&z0f, &z0, 4);
-        const uint32_t d = zDiffer[2];
-        const bool zeros = (z0 << 1) == 0;  // +0 and -0 are one depth
-        batchZ_ = z0f;
-        batchZSame_ = (batchZSame_ || fresh) && z0f == z0f &&
-                      (d == 0 || (d == 0x80000000u && zeros));
-    }
+    memcpy(&batchZ_, &z0, sizeof z0);
+    batchZDiffer_ = (fresh ? 0 : batchZDiffer_) | zDiffer[2];
 indices:
     const uint16_t* strip = kFewShapes[D3DPT_TRIANGLESTRIP].indices;
     uint16_t* indexOut = &batchIndex_[batchFirstIndex_ + batchIndexCount_];

@@ -33,12 +33,6 @@ DWORD FloatBits(float f) {
     return d;
 }
 
-uint32_t BitsOf(float f) {
-    uint32_t b;
-    memcpy(&b, &f, sizeof b);
-    return b;
-}
-
 constexpr uint32_t kOneBits = 0x3F800000u;  // 1.0f
 
 inline void ReadRow(const volatile float* in, uint32_t* w) {

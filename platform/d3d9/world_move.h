@@ -19,10 +19,20 @@
 #define KR_PLATFORM_D3D9_WORLD_MOVE_H
 
 #include <stdint.h>
+#include <string.h>
 
 #include "platform/d3d9.h"
 
 namespace kr::d3d9 {
+
+// The bits of a float.
+inline uint32_t BitsOf(float f) {
+    uint32_t b;
+    memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+constexpr uint32_t kSignBit = 0x80000000u;  // also -0's bits
 
 // What a world transform does to a point; the first two are translations.
 enum class WorldKind : uint8_t { kIdentity, kTranslation, kAffine, kProjective };
@@ -38,9 +48,8 @@ inline bool TranslatesOnly(const uint32_t w[16]) {
 // The kind of a matrix with the identity's first three rows and _44, by
 // the bits of its translation row.
 inline WorldKind KindOfTranslation(uint32_t x, uint32_t y, uint32_t z) {
-    const uint32_t kNegativeZero = 0x80000000u;
     if ((x | y | z) == 0) return WorldKind::kIdentity;
-    if (x == kNegativeZero || y == kNegativeZero || z == kNegativeZero)
+    if (x == kSignBit || y == kSignBit || z == kSignBit)
         return WorldKind::kAffine;
     return WorldKind::kTranslation;
 }
