@@ -225,6 +225,11 @@ public:
         fewReady_ = layout_.native && !capture_;
     }
     std::vector<CapturedDraw>& capturedDraws() { return captured_; }
+    // The vertices of the batch not yet sent, as they were moved when they
+    // joined, and whether they all have one depth.
+    const Vertex* pendingVertices() const { return &batchVertex_[batchFirstVertex_]; }
+    UINT pendingVertexCount() const { return batchVertexCount_; }
+    bool pendingDepthIsOne() const { return BatchDepthIsOne(); }
     // OpenGL draw calls made since creation (or the last reset).
     uint64_t glDrawCalls() const { return glDrawCalls_; }
     void ResetGLDrawCalls() { glDrawCalls_ = 0; }

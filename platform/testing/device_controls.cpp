@@ -75,6 +75,22 @@ std::vector<DrawCall> CapturedDraws(IDirect3DDevice9* device) {
     return calls;
 }
 
+std::vector<DrawnVertex> PendingVertices(IDirect3DDevice9* device) {
+    std::vector<DrawnVertex> vertices;
+    if (d3d9::Device* d = Resolve(device)) {
+        vertices.resize(d->pendingVertexCount());
+        if (!vertices.empty())
+            memcpy(vertices.data(), d->pendingVertices(),
+                   vertices.size() * sizeof(DrawnVertex));
+    }
+    return vertices;
+}
+
+bool PendingDepthIsOne(IDirect3DDevice9* device) {
+    d3d9::Device* d = Resolve(device);
+    return d && d->pendingDepthIsOne();
+}
+
 bool DrawsIntoWindow(IDirect3DDevice9* device) {
     d3d9::Device* d = Resolve(device);
     return d && d->onWindow();

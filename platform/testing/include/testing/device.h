@@ -62,6 +62,13 @@ void CaptureDraws(bool capture, IDirect3DDevice9* device = nullptr);
 // The calls captured since capturing started, oldest first.
 std::vector<DrawCall> CapturedDraws(IDirect3DDevice9* device = nullptr);
 
+// The vertices of the draws that wait in the device's batch, oldest
+// first, as the batch holds them (moved by the world transform of their
+// draw when it could be folded in), and whether they all have one depth
+// (their z compare equal). Nothing waits after a readback.
+std::vector<DrawnVertex> PendingVertices(IDirect3DDevice9* device = nullptr);
+bool PendingDepthIsOne(IDirect3DDevice9* device = nullptr);
+
 // Whether the device draws straight into its window's framebuffer (Present
 // then only swaps) rather than into an offscreen one that Present copies.
 // Nothing else a game or test sees depends on it.
