@@ -17,17 +17,13 @@
 namespace {
 
 using kr::test::SameColour;
+using kr::test::Identity;
+using kr::test::Moved;
 using kr::test::Vtx;
 using D3D9Batch = kr::test::D3D9Test;
 
 constexpr uint32_t kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00,
                    kBlue = 0xFF0000FF;
-
-D3DMATRIX Identity() {
-    D3DMATRIX m = {};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
-}
 
 // A texture of w x h texels given row after row.
 IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, UINT w, UINT h,
@@ -343,16 +339,6 @@ IDirect3DTexture9* PatternTexture(IDirect3DDevice9* device) {
             texels[y * 4 + x] = (0x40 + 0x30 * x) << 24 | (0x40 * x) << 16 |
                                 (0x40 * y) << 8 | 0xC0;
     return MakeTexture(device, 4, 4, texels);
-}
-
-// What the device does with a world transform, written out: p x World,
-// each element in double and rounded once.
-Vtx Moved(const Vtx& v, const D3DMATRIX& m) {
-    Vtx out = v;
-    out.x = (float)((double)v.x * m._11 + (double)v.y * m._21 + (double)v.z * m._31 + m._41);
-    out.y = (float)((double)v.x * m._12 + (double)v.y * m._22 + (double)v.z * m._32 + m._42);
-    out.z = (float)((double)v.x * m._13 + (double)v.y * m._23 + (double)v.z * m._33 + m._43);
-    return out;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 namespace {
 
 using kr::test::SameColour;
+using kr::test::Identity;
 using kr::test::Vtx;
 
 constexpr uint32_t kBlack = 0xFF000000, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
@@ -94,12 +95,6 @@ TEST_P(D3D9DepthDefer, LaterDrawsMeetTheDepthOfEarlierOnes) {
     EXPECT_TRUE(SameColour(image.At(12, 12), c.redOnly)) << "red alone";
     EXPECT_TRUE(SameColour(image.At(30, 30), c.overlap)) << "overlap";
     EXPECT_TRUE(SameColour(image.At(50, 40), c.blueOnly)) << "blue alone";
-}
-
-D3DMATRIX Identity() {
-    D3DMATRIX m = {};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
 }
 
 const Case kCases[] = {

@@ -31,6 +31,22 @@ struct Vtx {  // FVF 0x142
 };
 constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
+inline D3DMATRIX Identity() {
+    D3DMATRIX m = {};
+    m._11 = m._22 = m._33 = m._44 = 1.0f;
+    return m;
+}
+
+// What the device does with a world transform, written out: p x World,
+// each element in double and rounded once.
+inline Vtx Moved(const Vtx& v, const D3DMATRIX& m) {
+    Vtx out = v;
+    out.x = (float)((double)v.x * m._11 + (double)v.y * m._21 + (double)v.z * m._31 + m._41);
+    out.y = (float)((double)v.x * m._12 + (double)v.y * m._22 + (double)v.z * m._32 + m._42);
+    out.z = (float)((double)v.x * m._13 + (double)v.y * m._23 + (double)v.z * m._33 + m._43);
+    return out;
+}
+
 inline ::testing::AssertionResult SameColour(uint32_t actual, uint32_t expected,
                                              int tolerance = 0) {
     for (int shift = 0; shift < 32; shift += 8) {
