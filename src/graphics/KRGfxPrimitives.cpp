@@ -5,9 +5,10 @@
  * Depends on the device and the staging array of the triangle lists
  * (KRGraphicsState.h). Each primitive writes position and colour of the first
  * staging vertices (never u, v, nor the staging count or flag) and draws them
- * straight from there; nothing is kept after the call. They select the
- * library's vertex format themselves, so they show also before any triangle
- * list was drawn.
+ * straight from there; nothing is kept after the call. They draw with the
+ * vertex format on the device: the library's, which start-up and a reset
+ * set (so they show also before any triangle list was drawn) and
+ * KRGfxTriDraw sets again.
  */
 #include <math.h>
 #include <string.h>
@@ -34,8 +35,6 @@ inline void Put(uint32_t i, float x, float y, float z, uint32_t colour) {
     memcpy(&sTriVtx[i], &head, sizeof head);
 }
 
-inline void UseVertexFormat() { gKRD3DDevice->SetFVF(kr::gfx::KR_GFX_FVF); }
-
 inline void Draw(D3DPRIMITIVETYPE type, UINT count, uint32_t first = 0) {
     gKRD3DDevice->DrawPrimitiveUP(type, count, &sTriVtx[first],
                                   sizeof(KRGfxVertex));
@@ -50,7 +49,6 @@ extern "C" {
 KR_API void KRGfxPoint(float x, float y, float z, uint32_t colour) {
     KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxPoint");
     Put(0, x, y, z, colour);
-    UseVertexFormat();
     Draw(D3DPT_POINTLIST, 1);
 }
 
@@ -59,7 +57,6 @@ KR_API void KRGfxLine(float x0, float y0, float z0, uint32_t c0,
     KR_ASSERT_DEVICE(gKRD3DDevice, "KRGfxLine");
     Put(0, x0, y0, z0, c0);
     Put(1, x1, y1, z1, c1);
-    UseVertexFormat();
     Draw(D3DPT_LINELIST, 1);
 }
 
@@ -70,7 +67,6 @@ KR_API void KRGfxTri(float x0, float y0, float z0, uint32_t c0,
     Put(0, x0, y0, z0, c0);
     Put(1, x1, y1, z1, c1);
     Put(2, x2, y2, z2, c2);
-    UseVertexFormat();
     Draw(D3DPT_TRIANGLELIST, 1);
 }
 
@@ -85,7 +81,6 @@ KR_API void KRGfxQuad(float x0, float y0, float z0, uint32_t c0,
     Put(1, x1, y1, z1, c1);
     Put(2, x3, y3, z3, c3);
     Put(3, x2, y2, z2, c2);
-    UseVertexFormat();
     Draw(D3DPT_TRIANGLESTRIP, 2);
 }
 
@@ -100,7 +95,6 @@ KR_API void KRGfxBox(float x, float y, float z, float sizeX, float sizeY,
     const float z0 = (float)((double)z - hz), z1 = (float)((double)z + hz);
     const uint32_t top = colour0, bottom = colour1;
 
-    UseVertexFormat();
     // Two fans of three faces each, around opposite corners; each fan's
     // last vertex repeats its first rim vertex to close it.
     Put(0, x0, y0, z0, bottom);
@@ -137,7 +131,6 @@ KR_API void KRGfxSphere(float x, float y, float z, float radius,
     const float dLat = (float)((double)PI_F / (double)(2 * q));
     const float dLon = (float)((double)TWO_PI_F / (double)slices);
 
-    UseVertexFormat();
     uint32_t triCtr = 0;
     for (int32_t i = -q; i < q; ++i) {
         const uint32_t bandStart = triCtr;
@@ -178,7 +171,6 @@ KR_API void KRGfxAxis(float size) {
         {0.0f, length, 0.0f, 0xFF00FF00},
         {0.0f, 0.0f, length, 0xFF0000FF},
     };
-    UseVertexFormat();
     for (const Arm& arm : arms) {
         Put(0, 0.0f, 0.0f, 0.0f, arm.colour);
         Put(1, arm.x, arm.y, arm.z, arm.colour);

@@ -66,8 +66,11 @@ D3DPRESENT_PARAMETERS PresentParameters() {
 }
 
 // Vertex colours as they are, clockwise-on-screen triangles culled, the
-// texture's colour and alpha alone, nearest-texel sampling, alpha blending.
+// texture's colour and alpha alone, nearest-texel sampling, alpha blending;
+// and the library's vertex format, which the primitives draw with and
+// KRGfxTriDraw sets again.
 void SetDefaultStates(IDirect3DDevice9* device) {
+    device->SetFVF(kr::gfx::KR_GFX_FVF);
     device->SetRenderState(D3DRS_LIGHTING, 0);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
@@ -104,8 +107,7 @@ constexpr size_t kTransformCount = sizeof kKeptTransforms / sizeof kKeptTransfor
 
 // What a reset takes from the device and the library gives back: the
 // transforms (projection, camera, world), the states and stage 0's texture
-// (one reference, held across the reset). The vertex format is set again
-// before every draw.
+// (one reference, held across the reset), and the library's vertex format.
 struct DeviceState {
     D3DMATRIX transforms[kTransformCount];
     DWORD render[kRenderCount];
@@ -144,6 +146,7 @@ void RestoreState(IDirect3DDevice9* device, DeviceState* state) {
         device->SetSamplerState(0, kKeptSamplerStates[i], state->sampler[i]);
     device->SetTexture(0, state->texture);
     ReleaseSavedTexture(state);
+    device->SetFVF(kr::gfx::KR_GFX_FVF);
 }
 
 // The state taken before the first attempt at a reset: a device whose

@@ -156,7 +156,8 @@ TEST(GfxPrimitives, CounterClockwiseTrianglesShowClockwiseOnesAreCulled) {
         KRGfxTri(10, -10, 0, kGreen, 20, 10, 0, kGreen, 30, -10, 0, kGreen);
         EXPECT_EQ(PixelAtWorld(-20, 0), kRed);
         EXPECT_EQ(PixelAtWorld(20, 0), kBlack);
-        // The primitive chose the vertex format itself: none was drawn before.
+        // The library's vertex format is on the device from start-up: no
+        // triangle list was drawn before.
         DWORD fvf = 0;
         gKRD3DDevice->GetFVF(&fvf);
         EXPECT_EQ(fvf, 0x142u);
