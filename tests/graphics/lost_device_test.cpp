@@ -57,12 +57,13 @@ Scene SetUpScene() {
     return s;
 }
 
-// One frame of play. It begins with a draw that relies on the texture
-// left bound by the frame before.
+// One frame of play. It begins with a primitive (counter-clockwise, so
+// that it shows) that relies on the texture left bound by the frame before
+// and on the library's vertex format.
 void PlayFrame(const Scene& s) {
     KRSysFrameStart();
-    KRGfxQuad(-5, 8, 0, 0xFF0000FFu, -5, 12, 0, 0xFF00FF00u, 5, 12, 0,
-              0xFFFF0000u, 5, 8, 0, 0xFFFFFFFFu);
+    KRGfxQuad(-5, 8, 0, 0xFF0000FFu, 5, 8, 0, 0xFF00FF00u, 5, 12, 0,
+              0xFFFF0000u, -5, 12, 0, 0xFFFFFFFFu);
     KRGfxTriDraw(s.left);
     KRGfxTextureSet(s.memory);
     KRGfxTriDraw(s.right);
