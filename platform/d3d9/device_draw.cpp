@@ -128,9 +128,10 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType,
                                 UINT PrimitiveCount,
                                 const void* pVertexStreamZeroData,
                                 UINT VertexStreamZeroStride) {
-    if (PrimitiveType == D3DPT_TRIANGLESTRIP && PrimitiveCount == 2 &&
-        VertexStreamZeroStride == sizeof(Vertex) && JoinQuad(pVertexStreamZeroData))
-        return D3D_OK;
+    // A quad: a strip of two in the device's own layout (one test).
+    const UINT notQuad = (PrimitiveType ^ D3DPT_TRIANGLESTRIP) | (PrimitiveCount ^ 2) |
+                         (VertexStreamZeroStride ^ sizeof(Vertex));
+    if (notQuad == 0 && JoinQuad(pVertexStreamZeroData)) return D3D_OK;
     return DrawUserPrimitives(PrimitiveType, PrimitiveCount, pVertexStreamZeroData,
                               VertexStreamZeroStride);
 }
@@ -383,22 +384,24 @@ __attribute__((always_inline)) inline bool Device::JoinQuad(const void* data) {
         VertexLanes row;
         memcpy(&row, &world_.m[3][0], sizeof row);
         const FloatLanes t = (FloatLanes)(row & kPositionLanes);
+        VertexLanes head[4];
         FloatLanes position[4];
         for (int i = 0; i < 4; ++i) {
-            VertexLanes head;
-            memcpy(&head, in + i * sizeof(Vertex), sizeof head);
-            position[i] = (FloatLanes)(head & kPositionLanes);
-            head = ((VertexLanes)(position[i] + t)) | (head & ~kPositionLanes);
-            memcpy(&out[i], &head, sizeof head);
-            memcpy(&out[i].u, in + i * sizeof(Vertex) + offsetof(Vertex, u), 8);
-            zDiffer |= head ^ zs;
+            memcpy(&head[i], in + i * sizeof(Vertex), sizeof head[i]);
+            position[i] = (FloatLanes)(head[i] & kPositionLanes);
         }
-        // Lanes of +0 for finite coordinates only (world_move.h's AllFinite,
-        // summed as a tree); the colour's lane is 0 - 0.
+        // An infinity or NaN, whose products by 0 count, goes the general
+        // way, which moves it in full. The sums (world_move.h's AllFinite,
+        // as a tree) have lanes of +0 for finite coordinates only; the
+        // colour's lane is 0 - 0.
         const FloatLanes sum = (position[0] + position[1]) + (position[2] + position[3]);
-        if (AnyBits((VertexLanes)(sum - sum))) {
-            MoveFewVertices(in, 4, out);
-            goto indices;
+        if (AnyBits((VertexLanes)(sum - sum))) return false;
+        for (int i = 0; i < 4; ++i) {
+            const VertexLanes moved =
+                (VertexLanes)(position[i] + t) | (head[i] & ~kPositionLanes);
+            memcpy(&out[i], &moved, sizeof moved);
+            memcpy(&out[i].u, in + i * sizeof(Vertex) + offsetof(Vertex, u), 8);
+            zDiffer |= moved ^ zs;
         }
     } else {
         for (int i = 0; i < 4; ++i) {
@@ -411,7 +414,6 @@ __attribute__((always_inline)) inline bool Device::JoinQuad(const void* data) {
     }
     memcpy(&batchZ_, &z0, sizeof z0);
     batchZDiffer_ = (fresh ? 0 : batchZDiffer_) | zDiffer[2];
-indices:
     const uint16_t* strip = kFewShapes[D3DPT_TRIANGLESTRIP].indices;
     uint16_t* indexOut = &batchIndex_[batchFirstIndex_ + batchIndexCount_];
     for (UINT i = 0; i < 8; ++i) indexOut[i] = (uint16_t)(base + strip[i]);
