@@ -223,6 +223,7 @@ public:
     void SetCaptureDraws(bool capture) {
         capture_ = capture;
         fewReady_ = layout_.native && !capture_;
+        NoteQuadsJoin();
     }
     std::vector<CapturedDraw>& capturedDraws() { return captured_; }
     // The vertices of the batch not yet sent, as they were moved when they
@@ -427,6 +428,14 @@ private:
     DWORD fvf_ = 0;
     VertexLayout layout_;  // of fvf_
     bool fewReady_ = false;  // layout_.native && !capture_: see AppendFew
+    // fewReady_, and a pending batch of untransformed triangles with the
+    // world folded in: what a quad needs to take JoinQuad's path, besides
+    // an unchanged state (NoteQuadsJoin keeps it).
+    bool quadsJoin_ = false;
+    void NoteQuadsJoin() {
+        quadsJoin_ = fewReady_ && batchWorldFolded_ &&
+                     batchClass_ == PrimClass::kTriangles && !batchPretransformed_;
+    }
     Texture* textures_[KR_D3D_SAMPLER_COUNT] = {};
     VertexBuffer* stream_ = nullptr;
     UINT streamOffset_ = 0, streamStride_ = 0;

@@ -202,6 +202,7 @@ void Device::SyncBatchState(bool foldWorld) {
         return;
     stateChanged_ = worldChanged_ = false;
     batchWorldFolded_ = foldWorld;
+    NoteQuadsJoin();
     DrawState now = CurrentDrawState();
     if (foldWorld) now.world = kIdentityMatrix;
     if (memcmp(&now, &batchState_, sizeof now) == 0) return;
@@ -219,8 +220,11 @@ Device::Move Device::Begin(PrimClass cls, bool pretransformed) {
     if (batchIndexCount_ > 0 &&
         (cls != batchClass_ || pretransformed != batchPretransformed_))
         Flush();
-    batchClass_ = cls;
-    batchPretransformed_ = pretransformed;
+    if (cls != batchClass_ || pretransformed != batchPretransformed_) {
+        batchClass_ = cls;
+        batchPretransformed_ = pretransformed;
+        NoteQuadsJoin();
+    }
     if (pretransformed) return Move::kNone;
     switch (worldKind_) {
         case WorldKind::kTranslation: return Move::kTranslate;
@@ -365,9 +369,7 @@ constexpr FewShape kFewShapes[D3DPT_TRIANGLEFAN + 1] = {
 // does for it, without the checks that draw has already passed. False,
 // with nothing done, for any other.
 __attribute__((always_inline)) inline bool Device::JoinQuad(const void* data) {
-    const bool steady = !stateChanged_ && batchWorldFolded_ &&
-                        batchClass_ == PrimClass::kTriangles && !batchPretransformed_;
-    if (!fewReady_ || !steady || worldKind_ > WorldKind::kTranslation || !data ||
+    if (!quadsJoin_ || stateChanged_ || worldKind_ > WorldKind::kTranslation || !data ||
         reinterpret_cast<uintptr_t>(data) % alignof(uint32_t) != 0 ||
         batchVertexCount_ + 4 > kBatchVertexMax || batchIndexCount_ + 6 > kBatchIndexMax)
         return false;

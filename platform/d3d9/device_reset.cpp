@@ -67,6 +67,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
     fvf_ = 0;
     layout_ = VertexLayout{};
     fewReady_ = false;
+    NoteQuadsJoin();
     SetDefaultStates();
     stateChanged_ = true;
 

@@ -366,6 +366,7 @@ __attribute__((noinline)) HRESULT Device::ChangeFVF(DWORD FVF) {
     fvf_ = FVF;
     layout_ = layout;
     fewReady_ = layout_.native && !capture_;
+    NoteQuadsJoin();
     return D3D_OK;
 }
 
