@@ -364,21 +364,21 @@ constexpr FewShape kFewShapes[D3DPT_TRIANGLEFAN + 1] = {
 }  // namespace
 
 // A quad (a strip of two triangles) of the library's primitives joining a
-// batch of triangles already recorded under the current state, with a
+// batch of triangles already under way under the current state, with a
 // world that is at most a translation and room for it: what AppendFew
 // does for it, without the checks that draw has already passed. False,
-// with nothing done, for any other.
+// with nothing done, for any other (a batch's first quad among them,
+// which notes the batch's depth).
 __attribute__((always_inline)) inline bool Device::JoinQuad(const void* data) {
+    const UINT base = batchVertexCount_;
+    // base - 1 wraps for an empty batch.
     if (!quadsJoin_ || stateChanged_ || worldKind_ > WorldKind::kTranslation || !data ||
         reinterpret_cast<uintptr_t>(data) % alignof(uint32_t) != 0 ||
-        batchVertexCount_ + 4 > kBatchVertexMax || batchIndexCount_ + 6 > kBatchIndexMax)
+        base - 1 >= kBatchVertexMax - 4 || batchIndexCount_ + 6 > kBatchIndexMax)
         return false;
-    const UINT base = batchVertexCount_;
     const uint8_t* in = static_cast<const uint8_t*>(data);
     Vertex* out = &batchVertex_[batchFirstVertex_ + base];
-    const bool fresh = base == 0;
-    uint32_t z0;  // a new batch takes its first vertex's
-    memcpy(&z0, fresh ? in + offsetof(Vertex, z) : (const uint8_t*)&batchZ_, 4);
+    const uint32_t z0 = BitsOf(batchZ_);
     const VertexLanes zs = {z0, z0, z0, z0};
     VertexLanes zDiffer = {};
     if (worldKind_ == WorldKind::kTranslation) {
@@ -414,8 +414,7 @@ __attribute__((always_inline)) inline bool Device::JoinQuad(const void* data) {
             zDiffer |= head ^ zs;
         }
     }
-    memcpy(&batchZ_, &z0, sizeof z0);
-    batchZDiffer_ = (fresh ? 0 : batchZDiffer_) | zDiffer[2];
+    batchZDiffer_ |= zDiffer[2];
     const uint16_t* strip = kFewShapes[D3DPT_TRIANGLESTRIP].indices;
     uint16_t* indexOut = &batchIndex_[batchFirstIndex_ + batchIndexCount_];
     for (UINT i = 0; i < 8; ++i) indexOut[i] = (uint16_t)(base + strip[i]);
