@@ -21,10 +21,12 @@
  * its state with the batch's, and joins when they are equal, so a pattern
  * of set A, draw, restore B, set A, draw (the text drawer's) is one OpenGL
  * draw. A few vertices in the device's own layout from system memory, the
- * library's primitives, take a short path into the batch (AppendFew). The
- * batch goes to OpenGL when a draw arrives under a different state, class
- * or pretransformed-ness, when it
- * is full (65,536 vertices), and at the flush points outside this file: a
+ * library's primitives, take a short path into the batch (AppendFew), and
+ * a quad joining a batch under way under an unchanged state a shorter one
+ * still (JoinQuad), whose vertices move as 16-byte heads. The batch goes
+ * to OpenGL when a draw arrives under a different state, class or
+ * pretransformed-ness, when it is full (65,536 vertices), and at the
+ * flush points outside this file: a
  * buffer or texture lock for writing, Clear, EndScene, Present, a readback,
  * drawing by another module, and the end of a texture it uses.
  *
@@ -244,8 +246,7 @@ void Device::TranslateByWorld(Vertex* v, UINT n) const {
 }
 
 template <Device::Move kMove>
-__attribute__((always_inline)) inline void Device::TakeFewVertices(const uint8_t* data,
-                                                                   UINT n, Vertex* out) {
+void Device::TakeFewVertices(const uint8_t* data, UINT n, Vertex* out) {
     // The fields as the layout has them: floats and the colour's DWORD.
     const volatile float* in = reinterpret_cast<const volatile float*>(data);
     const volatile uint32_t* inColour =
