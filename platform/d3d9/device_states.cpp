@@ -310,7 +310,8 @@ void Device::SetWholeWorld(const D3DMATRIX& matrix) {
 
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State,
                              const D3DMATRIX* pMatrix) {
-    if (State == D3DTS_WORLD && pMatrix) {
+    // A sprite's world is the call to make cheap: laid out straight through.
+    if (__builtin_expect(State == D3DTS_WORLD && pMatrix != nullptr, 1)) {
         SetWorld(*pMatrix);
         return D3D_OK;
     }
