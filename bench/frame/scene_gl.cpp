@@ -114,11 +114,7 @@ void Frames(benchmark::State& state, Batch GlScene::*batch, GLuint GlScene::*tex
             }
             SDL_GL_SwapWindow(s->window);
         },
-        [] {
-            uint32_t pixel = 0;
-            glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
-            return pixel;
-        });
+        bench::gl::FirstPixel);
 }
 
 void Empty(benchmark::State& state) { Frames(state, nullptr, nullptr); }

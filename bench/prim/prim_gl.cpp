@@ -82,11 +82,7 @@ void Frames(benchmark::State& state, bool textured, Fill fill) {
             glDrawArrays(GL_TRIANGLES, 0, (GLsizei)s->vertices.size());
             SDL_GL_SwapWindow(s->window);
         },
-        [] {
-            uint32_t pixel = 0;
-            glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
-            return pixel;
-        });
+        bench::gl::FirstPixel);
 }
 
 void QuadScene(benchmark::State& state) {

@@ -10,6 +10,7 @@
 
 #include "host/host.h"
 #include "prim.h"
+#include "support/sdl_frame.h"
 
 namespace prim {
 namespace {
@@ -55,19 +56,8 @@ void Frames(benchmark::State& state, Draw draw) {
         return;
     }
     RunFrames(
-        state,
-        [&] {
-            SDL_SetRenderDrawColor(s->renderer, 0, 0, 0, 255);
-            SDL_RenderClear(s->renderer);
-            draw(s);
-            SDL_RenderPresent(s->renderer);
-        },
-        [&] {
-            const SDL_Rect one = {0, 0, 1, 1};
-            Uint32 pixel = 0;
-            SDL_RenderReadPixels(s->renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-            return pixel;
-        });
+        state, [&] { bench::sdl::Frame(s->renderer, [&] { draw(s); }); },
+        [&] { return bench::sdl::FirstPixel(s->renderer); });
 }
 
 const int kIndices[6] = {0, 1, 3, 1, 3, 2};

@@ -1,8 +1,8 @@
 /*
  * support/gl_floor.h - what the plain-OpenGL floors of the benchmarks share:
  * their window and 3.3 core context, the vertex in window pixels, the two
- * programs (colour, colour x texture) and the vertex layout and textures
- * they are drawn with.
+ * programs (colour, colour x texture), the vertex layout and textures
+ * they are drawn with, and the read of one pixel that ends a measurement.
  *
  * Depends on: SDL2 (window and context), d3d9/gl_api.h (entry points), the
  * host (video start-up). Header only: bench/support holds no program.
@@ -108,6 +108,13 @@ inline void BlendAndViewport(int width, int height) {
                         GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
+}
+
+// The window's first pixel; reading it waits for the frames before.
+inline uint32_t FirstPixel() {
+    uint32_t pixel = 0;
+    glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
+    return pixel;
 }
 
 }  // namespace bench::gl

@@ -222,8 +222,7 @@ public:
     int presentedHeight() const { return presentedHeight_; }
     void SetCaptureDraws(bool capture) {
         capture_ = capture;
-        fewReady_ = layout_.native && !capture_;
-        NoteQuadsJoin();
+        NoteDrawPaths();
     }
     std::vector<CapturedDraw>& capturedDraws() { return captured_; }
     // The vertices of the batch not yet sent, as they were moved when they
@@ -427,12 +426,16 @@ private:
     WorldKind worldKind_ = WorldKind::kIdentity;  // of world_, decided when set
     DWORD fvf_ = 0;
     VertexLayout layout_;  // of fvf_
-    bool fewReady_ = false;  // layout_.native && !capture_: see AppendFew
-    // fewReady_, and a pending batch of untransformed triangles with the
-    // world folded in: what a quad needs to take JoinQuad's path, besides
-    // an unchanged state (NoteQuadsJoin keeps it).
+    // Which short paths a draw from system memory may take, derived from
+    // the format, the capture and the pending batch by NoteDrawPaths
+    // whenever one of them changes. fewReady_: the device's own layout,
+    // not captured (AppendFew). quadsJoin_: that, and a pending batch of
+    // untransformed triangles with the world folded in, what a quad needs
+    // for JoinQuad besides an unchanged state.
+    bool fewReady_ = false;
     bool quadsJoin_ = false;
-    void NoteQuadsJoin() {
+    void NoteDrawPaths() {
+        fewReady_ = layout_.native && !capture_;
         quadsJoin_ = fewReady_ && batchWorldFolded_ &&
                      batchClass_ == PrimClass::kTriangles && !batchPretransformed_;
     }

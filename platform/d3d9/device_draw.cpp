@@ -204,7 +204,7 @@ void Device::SyncBatchState(bool foldWorld) {
         return;
     stateChanged_ = worldChanged_ = false;
     batchWorldFolded_ = foldWorld;
-    NoteQuadsJoin();
+    NoteDrawPaths();
     DrawState now = CurrentDrawState();
     if (foldWorld) now.world = kIdentityMatrix;
     if (memcmp(&now, &batchState_, sizeof now) == 0) return;
@@ -225,7 +225,7 @@ Device::Move Device::Begin(PrimClass cls, bool pretransformed) {
     if (cls != batchClass_ || pretransformed != batchPretransformed_) {
         batchClass_ = cls;
         batchPretransformed_ = pretransformed;
-        NoteQuadsJoin();
+        NoteDrawPaths();
     }
     if (pretransformed) return Move::kNone;
     switch (worldKind_) {

@@ -66,8 +66,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
     streamOffset_ = streamStride_ = 0;
     fvf_ = 0;
     layout_ = VertexLayout{};
-    fewReady_ = false;
-    NoteQuadsJoin();
+    NoteDrawPaths();
     SetDefaultStates();
     stateChanged_ = true;
 

@@ -27,14 +27,6 @@ const D3DMATRIX kIdentityMatrix = {
 
 namespace {
 
-DWORD FloatBits(float f) {
-    DWORD d;
-    memcpy(&d, &f, sizeof d);
-    return d;
-}
-
-constexpr uint32_t kOneBits = 0x3F800000u;  // 1.0f
-
 inline void ReadRow(const volatile float* in, uint32_t* w) {
     w[0] = BitsOf(in[0]);
     w[1] = BitsOf(in[1]);
@@ -84,7 +76,7 @@ void Device::SetDefaultStates() {
     rs[D3DRS_LIGHTING] = TRUE;
     rs[D3DRS_AMBIENT] = 0;
     rs[D3DRS_COLORVERTEX] = TRUE;
-    rs[D3DRS_POINTSIZE] = FloatBits(1.0f);
+    rs[D3DRS_POINTSIZE] = BitsOf(1.0f);
     rs[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
     rs[D3DRS_MULTISAMPLEMASK] = 0xFFFFFFFFu;
     rs[D3DRS_COLORWRITEENABLE] = 0xF;
@@ -366,8 +358,7 @@ __attribute__((noinline)) HRESULT Device::ChangeFVF(DWORD FVF) {
     if (FVF != 0 && !layout.valid) return D3DERR_INVALIDCALL;
     fvf_ = FVF;
     layout_ = layout;
-    fewReady_ = layout_.native && !capture_;
-    NoteQuadsJoin();
+    NoteDrawPaths();
     return D3D_OK;
 }
 

@@ -33,6 +33,7 @@ inline uint32_t BitsOf(float f) {
 }
 
 constexpr uint32_t kSignBit = 0x80000000u;  // also -0's bits
+constexpr uint32_t kOneBits = 0x3F800000u;  // 1.0f
 
 // What a world transform does to a point; the first two are translations.
 enum class WorldKind : uint8_t { kIdentity, kTranslation, kAffine, kProjective };
@@ -40,9 +41,9 @@ enum class WorldKind : uint8_t { kIdentity, kTranslation, kAffine, kProjective }
 // Whether the bits of a matrix, row by row, have the identity's first three
 // rows and its _44.
 inline bool TranslatesOnly(const uint32_t w[16]) {
-    const uint32_t kOne = 0x3F800000u;
-    return ((w[0] ^ kOne) | w[1] | w[2] | w[3] | w[4] | (w[5] ^ kOne) | w[6] |
-            w[7] | w[8] | w[9] | (w[10] ^ kOne) | w[11] | (w[15] ^ kOne)) == 0;
+    return ((w[0] ^ kOneBits) | w[1] | w[2] | w[3] | w[4] | (w[5] ^ kOneBits) |
+            w[6] | w[7] | w[8] | w[9] | (w[10] ^ kOneBits) | w[11] |
+            (w[15] ^ kOneBits)) == 0;
 }
 
 // The kind of a matrix with the identity's first three rows and _44, by
@@ -57,12 +58,11 @@ inline WorldKind KindOfTranslation(uint32_t x, uint32_t y, uint32_t z) {
 // The kind of the matrix with these bits (w), told by the bits so that a
 // translation's short form is exact; translatesOnly is TranslatesOnly(w).
 inline WorldKind KindOfWorld(const uint32_t w[16], bool translatesOnly) {
-    const uint32_t kOne = 0x3F800000u;
     if (translatesOnly) return KindOfTranslation(w[12], w[13], w[14]);
     // Compared as floats: _14, _24, _34 may be -0.
     const uint32_t kMagnitude = 0x7FFFFFFFu;
     const bool affine = (w[3] & kMagnitude) == 0 && (w[7] & kMagnitude) == 0 &&
-                        (w[11] & kMagnitude) == 0 && w[15] == kOne;
+                        (w[11] & kMagnitude) == 0 && w[15] == kOneBits;
     return affine ? WorldKind::kAffine : WorldKind::kProjective;
 }
 
